@@ -1,0 +1,83 @@
+#pragma once
+
+#include <atomic>
+#include <cmath>
+
+namespace tolwisp
+{
+/** A value that glides linearly to a new target over one block. The target and
+    the dirty flag are written by setters on any thread; the rest belongs to the
+    audio thread (setOnOff also clears `active` from the caller's thread). */
+struct ParameterRamp
+{
+    std::atomic<float> target;
+    float current;
+    float step = 0.0f;
+    bool rising = true;                // end test: current >= target, else target >= current
+    std::atomic<bool> active { false };
+    std::atomic<bool> dirty { false };
+    bool powerFlag = false;            // moving as part of an on/off transition
+
+    ParameterRamp (float initialTarget, float initialCurrent) noexcept
+        : target (initialTarget), current (initialCurrent) {}
+
+    float getTarget() const noexcept { return target.load (std::memory_order_relaxed); }
+
+    bool hasArrived() const noexcept
+    {
+        const float t = getTarget();
+        return rising ? current >= t : t >= current;
+    }
+
+    /** Step towards the target over n samples; false when there is nothing to move.
+        A NaN step counts as movement, as a plain != test would have it. */
+    bool prepareStep (float numSamples) noexcept
+    {
+        step = (getTarget() - current) / numSamples;
+
+        if (step == 0.0f)
+            return false;
+
+        rising = ! (step < 0.0f);
+        return true;
+    }
+
+    /** One sample; returns true on arrival, where current snaps to the target. */
+    bool advance() noexcept
+    {
+        current += step;
+
+        if (! hasArrived())
+            return false;
+
+        current = getTarget();
+        return true;
+    }
+};
+
+/** Wet factor ramp carrying the dry factor along (dry = 1 - wet while moving). */
+struct WetDryRamp : ParameterRamp
+{
+    std::atomic<float> dryTarget;
+    float dryCurrent;
+
+    WetDryRamp() noexcept : ParameterRamp (0.0f, 0.0f), dryTarget (1.0f), dryCurrent (1.0f) {}
+
+    bool advance() noexcept
+    {
+        const bool arrived = ParameterRamp::advance();
+        dryCurrent = arrived ? dryTarget.load (std::memory_order_relaxed) : 1.0f - current;
+        return arrived;
+    }
+};
+
+/** Look-ahead length in samples, moved in whole samples. */
+struct LookAheadRamp
+{
+    float current = 0.0f;
+    int target = 0;
+    float step = 0.0f;
+    bool rising = true;
+    std::atomic<bool> active { false };
+};
+} // namespace tolwisp

@@ -1,0 +1,758 @@
+#include "TolWispAudioProcessor.h"
+#include "SampleKernels.h"
+
+namespace tolwisp
+{
+namespace
+{
+    using Range = juce::NormalisableRange<float>;
+
+    Range linearRange (float start, float end, float interval) { return Range (start, end, interval, 1.0f); }
+
+    Range rangeWithCentre (float start, float end, float interval, float centre)
+    {
+        Range range (start, end, interval);
+        range.setSkewForCentre (centre);
+        return range;
+    }
+
+    void raise (std::atomic<bool>& flag) noexcept { flag.exchange (true); }
+
+    template <typename T>
+    void store (std::atomic<T>& field, T value) noexcept { field.exchange (value); }
+
+    void setRampTarget (ParameterRamp& ramp, float target, std::atomic<bool>& rampsDirty) noexcept
+    {
+        ramp.target.exchange (target);
+        raise (ramp.dirty);
+        raise (rampsDirty);
+    }
+
+    float roundToStep (float value, float stepsPerUnit) noexcept
+    {
+        return std::round (value * stepsPerUnit) / stepsPerUnit;
+    }
+}
+
+juce::AudioProcessorValueTreeState::ParameterLayout TolWispAudioProcessor::createParameterLayout()
+{
+    using Float = juce::AudioParameterFloat;
+    using Bool = juce::AudioParameterBool;
+    const auto id = [] (const char* name) { return juce::ParameterID { name, 1 }; };
+
+    juce::AudioProcessorValueTreeState::ParameterLayout layout;
+    layout.add (std::make_unique<Float> (id (INPUT_ID), INPUT_NAME, linearRange (-24.0f, 24.0f, 0.01f), 0.0f),
+                std::make_unique<Float> (id (OUTPUT_ID), OUTPUT_NAME, linearRange (-24.0f, 24.0f, 0.01f), 0.0f),
+                std::make_unique<Float> (id (THRESHOLD_ID), THRESHOLD_NAME, linearRange (-60.0f, 0.0f, 0.01f), -6.0f),
+                std::make_unique<Float> (id (RATIO_ID), RATIO_NAME, linearRange (0.0f, 9.9f, 0.0000001f), 4.214420318603516f),
+                std::make_unique<Float> (id (KNEE_ID), KNEE_NAME, linearRange (0.0f, 1.92f, 0.001f), 0.0f),
+                std::make_unique<Float> (id (ATTACK_ID), ATTACK_NAME, rangeWithCentre (0.0f, 250.0f, 0.001f, 30.0f), 10.0f),
+                std::make_unique<Float> (id (RELEASE_ID), RELEASE_NAME, rangeWithCentre (0.0f, 2500.0f, 0.01f, 300.0f), 100.0f),
+                std::make_unique<Float> (id (HOLD_ID), HOLD_NAME, linearRange (0.0f, 50.0f, 0.01f), 0.0f),
+                std::make_unique<Float> (id (DIODE_ID), DIODE_NAME, linearRange (-1.0f, -0.4f, 0.01f), -0.7f),
+                std::make_unique<Float> (id (FILTER_FREQ_ID), FILTER_FREQ_NAME, rangeWithCentre (15.0f, 20000.0f, 0.1f, 1000.0f), 15.0f),
+                std::make_unique<Bool> (id (FEEDBACK_ID), FEEDBACK_NAME, false),
+                std::make_unique<Float> (id (DRYWET_ID), DRYWET_NAME, linearRange (0.0f, 100.0f, 0.1f), 100.0f),
+                std::make_unique<Float> (id (MASTER_ID), MASTER_NAME, linearRange (-24.0f, 24.0f, 0.01f), 0.0f),
+                std::make_unique<Bool> (id (ON_OFF_ID), ON_OFF_NAME, true));
+    return layout;
+}
+
+//==============================================================================
+TolWispAudioProcessor::TolWispAudioProcessor()
+    : AudioProcessor (BusesProperties()
+                          .withInput ("Input", juce::AudioChannelSet::stereo(), true)
+                          .withOutput ("Output", juce::AudioChannelSet::stereo(), true)
+                          .withInput ("Sidechain", juce::AudioChannelSet::stereo(), false)),
+      blockProcessFn (&processSamplesDirect),
+      gainComputerFn (&computeChannelGain),
+      parameters (*this, nullptr, parametersStateId, createParameterLayout()),
+      inputListener     (parameters.getParameter (INPUT_ID),       [this] (float v) { setInputGain (v); }),
+      outputListener    (parameters.getParameter (OUTPUT_ID),      [this] (float v) { setOutputGain (v); }),
+      thresholdListener (parameters.getParameter (THRESHOLD_ID),   [this] (float v) { setThreshold (v); }),
+      ratioListener     (parameters.getParameter (RATIO_ID),       [this] (float v) { setRatio (v); }),
+      kneeListener      (parameters.getParameter (KNEE_ID),        [this] (float v) { setKnee (v); }),
+      attackListener    (parameters.getParameter (ATTACK_ID),      [this] (float v) { setAttack (v); }),
+      releaseListener   (parameters.getParameter (RELEASE_ID),     [this] (float v) { setRelease (v); }),
+      holdListener      (parameters.getParameter (HOLD_ID),        [this] (float v) { setLockTime (v); }),
+      diodeListener     (parameters.getParameter (DIODE_ID),       [this] (float v) { setDiode (v); }),
+      filterListener    (parameters.getParameter (FILTER_FREQ_ID), [this] (float v) { setFilterFrequency (v); }),
+      feedbackListener  (parameters.getParameter (FEEDBACK_ID),    [this] (bool v) { setFeedback (v); }),
+      dryWetListener    (parameters.getParameter (DRYWET_ID),      [this] (float v) { setDryWet (v); }),
+      masterListener    (parameters.getParameter (MASTER_ID),      [this] (float v) { setMasterGain (v); }),
+      onOffListener     (parameters.getParameter (ON_OFF_ID),      [this] (bool v) { setOnOff (v); })
+{
+    for (auto& filter : sideChainFilters)
+    {
+        filter.coefficients = juce::dsp::IIR::Coefficients<float>::makeFirstOrderHighPass (48000.0, 20.0f);
+        filter.reset();
+    }
+
+    installFactoryPresetsWhenNeeded();
+
+    graphOffsetDb = 0.0f;
+    parameters.state = juce::ValueTree (savedParamsTag);
+    store (sideChainFilterFreq, 15.0f);
+    store (filterCoefficientsDirty, false);
+    keyBusIndex = 0;
+    store (sideChainKey, 0);
+    store (inputToDetectorOnly, false);
+    store (settingsDirty, false);
+    for (auto* ramp : { &mainInputRamp, &detectorGainRamp, &outputRamp, &masterRamp })
+        ramp->rising = true;
+
+    loadDefaultState();
+}
+
+TolWispAudioProcessor::~TolWispAudioProcessor() = default;
+
+bool TolWispAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
+{
+    const auto& output = layouts.getMainOutputChannelSet();
+
+    if (output != juce::AudioChannelSet::mono() && output != juce::AudioChannelSet::stereo())
+        return false;
+
+    return layouts.getMainInputChannelSet() == output;
+}
+
+juce::AudioProcessorEditor* TolWispAudioProcessor::createEditor()
+{
+    return new juce::GenericAudioProcessorEditor (*this);
+}
+
+float TolWispAudioProcessor::getParameterValue (const char* parameterId) const
+{
+    return parameters.getRawParameterValue (parameterId)->load();
+}
+
+//==============================================================================
+float TolWispAudioProcessor::decibelsToGain (float dB) noexcept
+{
+    return std::pow (10.0f, roundToStep (dB, 100.0f) / 20.0f);
+}
+
+void TolWispAudioProcessor::inputRouting (float g)
+{
+    if (inputToDetectorOnly.load())
+    {
+        mainInputGainOn = 1.0f;
+        detectorGainOn = g;
+    }
+    else if (sideChainKey.load() == 1)
+    {
+        mainInputGainOn = g;
+        detectorGainOn = 1.0f;
+    }
+    else
+    {
+        mainInputGainOn = g;
+        detectorGainOn = g;
+    }
+}
+
+void TolWispAudioProcessor::setInputGain (float dB)
+{
+    const float g = decibelsToGain (dB);
+    store (inputGainLinear, g);
+    inputRouting (g);
+
+    if (onTarget.load())
+    {
+        setRampTarget (mainInputRamp, mainInputGainOn, rampsDirty);
+        setRampTarget (detectorGainRamp, detectorGainOn, rampsDirty);
+    }
+}
+
+void TolWispAudioProcessor::setOutputGain (float dB)
+{
+    outputGainOn = decibelsToGain (dB);
+
+    if (onTarget.load())
+        setRampTarget (outputRamp, outputGainOn, rampsDirty);
+}
+
+void TolWispAudioProcessor::setMasterGain (float dB)
+{
+    masterGainOn = decibelsToGain (dB);
+
+    if (onTarget.load())
+        setRampTarget (masterRamp, masterGainOn, rampsDirty);
+}
+
+void TolWispAudioProcessor::setInputSliderMode (bool detectorOnly)
+{
+    editorControlLinks.inputSlider.value = detectorOnly;
+    store (inputToDetectorOnly, detectorOnly);
+    inputRouting (inputGainLinear.load());
+
+    if (onTarget.load())
+    {
+        setRampTarget (mainInputRamp, mainInputGainOn, rampsDirty);
+        setRampTarget (detectorGainRamp, detectorGainOn, rampsDirty);
+    }
+}
+
+void TolWispAudioProcessor::setRatio (float sliderPosition)
+{
+    gainComputer.setRatio (sliderPositionToRatio (sliderPosition));
+}
+
+void TolWispAudioProcessor::setLockTime (float sliderPosition)
+{
+    store (lockTimeMs, timeTaper (sliderPosition, 50.0f));
+    raise (settingsDirty);
+    raise (lockTimeDirty);
+}
+
+void TolWispAudioProcessor::setLookAhead (bool on)
+{
+    const int newLatency = on ? lookAheadLength : 0;
+
+    if (newLatency != getLatencySamples())
+        setLatencySamples (newLatency);
+
+    store (lookAheadOn, on);
+    editorControlLinks.lookAheadOn.value = on;
+    selectProcessMode();
+}
+
+void TolWispAudioProcessor::setDryWet (float percent)
+{
+    wetOn = roundToStep (percent / 100.0f, 1000.0f);
+    dryOn = roundToStep (1.0f - wetOn, 1000.0f);
+
+    if (onTarget.load())
+    {
+        wetDryRamp.dryTarget.exchange (dryOn);
+        setRampTarget (wetDryRamp, wetOn, rampsDirty);
+    }
+}
+
+void TolWispAudioProcessor::setThreshold (float dB)
+{
+    setRampTarget (thresholdRamp, (-96.0f - dB) / -96.0f, rampsDirty);
+}
+
+void TolWispAudioProcessor::setKnee (float knee)
+{
+    gainComputer.setKnee (knee);
+}
+
+void TolWispAudioProcessor::setAttack (float ms)
+{
+    store (attackMs, ms);
+    raise (settingsDirty);
+    raise (attackDirty);
+}
+
+void TolWispAudioProcessor::setRelease (float ms)
+{
+    store (releaseMs, ms);
+    raise (settingsDirty);
+    raise (releaseDirty);
+}
+
+void TolWispAudioProcessor::setDiode (float k)
+{
+    store (diodeK, k);
+    raise (settingsDirty);
+    raise (diodeDirty);
+}
+
+void TolWispAudioProcessor::setFilterFrequency (float hz)
+{
+    store (sideChainFilterFreq, hz);
+    store (sideChainFilterOn, hz >= 15.1f);
+    raise (filterCoefficientsDirty);
+    raise (rampsDirty);
+}
+
+void TolWispAudioProcessor::setFeedback (bool on)
+{
+    store (feedbackOn, on ? 1 : 0);
+    selectProcessMode();
+}
+
+void TolWispAudioProcessor::setOnOff (bool on)
+{
+    store (onTarget, on);
+
+    if (on)
+    {
+        wetDryRamp.target.exchange (wetOn);
+        wetDryRamp.dryTarget.exchange (dryOn);
+        mainInputRamp.target.exchange (mainInputGainOn);
+        detectorGainRamp.target.exchange (detectorGainOn);
+        outputRamp.target.exchange (outputGainOn);
+        masterRamp.target.exchange (masterGainOn);
+        store (processingActive, true);
+    }
+    else
+    {
+        wetDryRamp.target.exchange (0.0f);
+        wetDryRamp.dryTarget.exchange (1.0f);
+        for (auto* ramp : { &mainInputRamp, &detectorGainRamp, &outputRamp, &masterRamp })
+            ramp->target.exchange (1.0f);
+    }
+
+    for (auto* ramp : { &mainInputRamp, &detectorGainRamp, &outputRamp, &thresholdRamp,
+                        static_cast<ParameterRamp*> (&wetDryRamp), &masterRamp })
+        store (ramp->active, false);
+
+    raise (powerTransitionArmed);
+    raise (rampsDirty);
+}
+
+//==============================================================================
+void TolWispAudioProcessor::selectProcessMode()
+{
+    int mode;
+
+    if (auditionOn.load())
+        mode = lookAheadOn.load() ? modeLookAheadAudition : modeAudition;
+    else
+        mode = (lookAheadOn.load() ? modeLookAhead : modeNormal) + (feedbackOn.load() != 0 ? 1 : 0);
+
+    store (processMode, mode);
+    raise (modeChanged);
+}
+
+void TolWispAudioProcessor::applyProcessMode()
+{
+    store (modeChanged, false);
+
+    switch (processMode.load())
+    {
+        case modeAudition:          blockProcessFn = &processSamplesAudition; break;
+        case modeLookAhead:
+        case modeLookAheadFeedback: blockProcessFn = &processSamplesLookAhead; break;
+        case modeLookAheadAudition: blockProcessFn = &processSamplesLookAheadAudition; break;
+        default:                    blockProcessFn = &processSamplesDirect; break;
+    }
+
+    gainComputerFn = feedbackOn.load() != 0 ? &computeChannelGainFeedback : &computeChannelGain;
+}
+
+bool TolWispAudioProcessor::onMessageThread() const
+{
+    auto* mm = juce::MessageManager::getInstanceWithoutCreating();
+    return mm != nullptr && mm->isThisTheMessageThread();
+}
+
+void TolWispAudioProcessor::refreshAllParameters()
+{
+    auto& links = editorControlLinks;
+    auto& snap = presetSnapshot;
+    // Linked editor controls are only touched on the message thread; elsewhere the
+    // stored value is applied directly, as the control's handler would have done.
+    const bool mayTouchControls = onMessageThread();
+    const auto linkedControl = [mayTouchControls] (auto& link) { return mayTouchControls ? link.control : nullptr; };
+
+    store (presetSelection.presetModified, false);
+    store (presetSelection.presetChangeWatch, true);
+
+    setInputGain (snap.input = getParameterValue (INPUT_ID));
+    setOutputGain (snap.output = getParameterValue (OUTPUT_ID));
+    setMasterGain (snap.master = getParameterValue (MASTER_ID));
+
+    snap.inputSlider = links.inputSlider.value;
+    if (auto* button = linkedControl (links.inputSlider))
+        button->setToggleState (links.inputSlider.value, juce::sendNotificationSync);
+    else
+        setInputSliderMode (links.inputSlider.value);
+
+    setThreshold (snap.threshold = getParameterValue (THRESHOLD_ID));
+    setRatio (snap.ratioPosition = getParameterValue (RATIO_ID));
+    setKnee (snap.knee = getParameterValue (KNEE_ID));
+    setAttack (snap.attack = getParameterValue (ATTACK_ID));
+    setRelease (snap.release = getParameterValue (RELEASE_ID));
+    setDiode (snap.diode = getParameterValue (DIODE_ID));
+    setLockTime (snap.holdPosition = getParameterValue (HOLD_ID));
+
+    snap.lookAheadOn = links.lookAheadOn.value;
+    if (auto* button = linkedControl (links.lookAheadOn))
+        button->setToggleState (links.lookAheadOn.value, juce::sendNotificationSync);
+    else
+        setLookAhead (links.lookAheadOn.value);
+
+    const float lookAheadPosition = timeToDisplayedPosition (links.lookAheadTime.value, 20.0f);
+    snap.lookAheadPosition = std::trunc (lookAheadPosition * 100.0f) / 100.0f;
+    if (auto* slider = linkedControl (links.lookAheadTime))
+    {
+        slider->setValue (snap.lookAheadPosition, juce::sendNotificationSync);
+    }
+    else
+    {
+        store (lookAheadMs, links.lookAheadTime.value);
+        raise (lookAheadDirty);
+        raise (rampsDirty);
+    }
+
+    setFilterFrequency (snap.filterFreq = getParameterValue (FILTER_FREQ_ID));
+
+    snap.sideChainSet = links.sideChainSet.value;
+    if (auto* button = linkedControl (links.sideChainSet))
+    {
+        button->setToggleState (links.sideChainSet.value, juce::sendNotificationSync);
+    }
+    else
+    {
+        store (sideChainKey, links.sideChainSet.value ? 1 : 0);
+        setInputSliderMode (inputToDetectorOnly.load());
+        selectProcessMode();
+    }
+
+    snap.audition = links.audition.value;
+    if (auto* button = linkedControl (links.audition))
+    {
+        button->setToggleState (links.audition.value, juce::sendNotificationSync);
+    }
+    else
+    {
+        store (auditionOn, links.audition.value);
+        selectProcessMode();
+    }
+
+    snap.feedback = getParameterValue (FEEDBACK_ID) != 0.0f;
+    setFeedback (snap.feedback);
+    setDryWet (snap.dryWet = getParameterValue (DRYWET_ID));
+    snap.onOff = getParameterValue (ON_OFF_ID) != 0.0f;
+    setOnOff (snap.onOff);
+
+    if (auto* zoom = linkedControl (links.fZoom))
+        zoom->setValue (links.fZoom.value, juce::sendNotificationAsync);
+}
+
+//==============================================================================
+void TolWispAudioProcessor::prepareToPlay (double sampleRate, int)
+{
+    preparedSampleRate = sampleRate;
+    const int newLength = (int) (float) std::round (2.0 * sampleRate * 20.0 / 1000.0);
+    const bool lengthChanged = newLength != lookAheadLength;
+
+    for (auto& channel : lookAheadLine.channels)
+    {
+        channel.resize (newLength);
+
+        if (lengthChanged)
+            channel.restartQueueForLength (newLength);
+    }
+
+    lookAheadLength = newLength;
+
+    if (lengthChanged)
+    {
+        // Keep the look-ahead and its ramp inside the new rings.
+        const int last = newLength - 1;
+        lookAheadSamples = juce::jmin (lookAheadSamples, last);
+        lookAheadRamp.target = juce::jmin (lookAheadRamp.target, last);
+        lookAheadRamp.current = juce::jmin (lookAheadRamp.current, (float) last);
+    }
+
+    outputChannelCount = getTotalNumOutputChannels();
+    processChannelCount = getBusCount (true) == 0 ? 0 : juce::jmin (2, getChannelCountOfBus (true, 0));
+
+    // The first switch to second-order coefficients makes the filter reallocate
+    // its state; do it here rather than on the audio thread. The state is new then.
+    for (auto& filter : sideChainFilters)
+    {
+        if (filter.coefficients->getFilterOrder() != 2)
+        {
+            *filter.coefficients = juce::dsp::IIR::ArrayCoefficients<float>::makeHighPass (
+                sampleRate, juce::jmax (15.0f, sideChainFilterFreq.load()), 0.5f);
+            filter.reset();
+        }
+    }
+
+    refreshAllParameters();
+
+    store (sideChainFilterOn, true);
+    raise (filterCoefficientsDirty);
+    raise (rampsDirty);
+}
+
+void TolWispAudioProcessor::applySettingsChanges() noexcept
+{
+    if (! settingsDirty.exchange (false))
+        return;
+
+    const float sampleRate = (float) getSampleRate();
+    auto& smoother = gainComputer.smoother;
+
+    if (attackDirty.exchange (false))
+        smoother.setAttackTime (attackMs.load(), sampleRate);
+
+    if (releaseDirty.exchange (false))
+        smoother.setReleaseTime (releaseMs.load(), sampleRate);
+
+    if (lockTimeDirty.exchange (false))
+        smoother.setHoldTime (lockTimeMs.load(), sampleRate);
+
+    if (diodeDirty.exchange (false))
+        gainComputer.updateEnvelopeCoefficients (diodeK.load(), sampleRate);
+}
+
+void TolWispAudioProcessor::rebuildSideChainFilters() noexcept
+{
+    const auto coefficients = juce::dsp::IIR::ArrayCoefficients<float>::makeHighPass (
+        getSampleRate(), sideChainFilterFreq.load(), 0.5f);
+
+    for (int ch = 0; ch < processChannelCount; ++ch)
+        *sideChainFilters[ch].coefficients = coefficients;
+}
+
+void TolWispAudioProcessor::prepareParameterRamps (int numSamples)
+{
+    const float n = (float) numSamples;
+    store (rampsDirty, false);
+
+    if (powerTransitionArmed.load())
+    {
+        for (auto* ramp : { &mainInputRamp, &detectorGainRamp, &outputRamp, &masterRamp })
+            if (ramp->prepareStep (n))
+                ramp->powerFlag = rampsRunning = true;
+
+        store (powerTransitionArmed, false);
+
+        if (wetDryRamp.prepareStep (n))
+            wetDryRamp.powerFlag = rampsRunning = true;
+
+        for (auto* ramp : { &mainInputRamp, &detectorGainRamp, &outputRamp, &masterRamp,
+                            static_cast<ParameterRamp*> (&wetDryRamp) })
+            if (ramp->powerFlag)
+                powerRampRunning = true;
+    }
+
+    for (auto* ramp : { &mainInputRamp, &detectorGainRamp, &outputRamp, &masterRamp,
+                        static_cast<ParameterRamp*> (&wetDryRamp), &thresholdRamp })
+    {
+        if (! ramp->dirty.exchange (false))
+            continue;
+
+        if (ramp->prepareStep (n))
+        {
+            store (ramp->active, true);
+            rampsRunning = true;
+        }
+    }
+
+    if (lookAheadDirty.exchange (false))
+    {
+        const int wanted = (int) std::round ((double) lookAheadMs.load() * getSampleRate() / 1000.0);
+        auto& ramp = lookAheadRamp;
+        ramp.target = wanted < lookAheadLength ? wanted : lookAheadLength - 1;
+        ramp.step = (float) (ramp.target - lookAheadSamples) / (10.0f * n);
+
+        if (ramp.step != 0.0f)
+        {
+            ramp.rising = ! (ramp.step < 0.0f);
+            store (ramp.active, true);
+            rampsRunning = true;
+        }
+    }
+
+    if (filterCoefficientsDirty.exchange (false))
+        rebuildSideChainFilters();
+}
+
+void TolWispAudioProcessor::advanceParameterRamps() noexcept
+{
+    if (powerRampRunning)
+    {
+        const auto advancePower = [] (auto& ramp)
+        {
+            if (ramp.powerFlag && ramp.advance())
+                ramp.powerFlag = false;
+        };
+
+        if (onTarget.load (std::memory_order_relaxed))
+        {
+            advancePower (mainInputRamp);
+            advancePower (detectorGainRamp);
+            advancePower (outputRamp);
+            advancePower (masterRamp);
+            advancePower (wetDryRamp);
+        }
+        else
+        {
+            advancePower (wetDryRamp);
+            advancePower (outputRamp);
+            advancePower (masterRamp);
+            advancePower (detectorGainRamp);
+            advancePower (mainInputRamp);
+        }
+
+        if (! (mainInputRamp.powerFlag || detectorGainRamp.powerFlag || outputRamp.powerFlag
+               || masterRamp.powerFlag || wetDryRamp.powerFlag))
+        {
+            store (processingActive, onTarget.load());
+            powerRampRunning = false;
+        }
+
+        return;
+    }
+
+    bool anyActive = false;
+    const auto advanceRamp = [&anyActive] (auto& ramp)
+    {
+        if (! ramp.active.load (std::memory_order_relaxed))
+            return false;
+
+        if (ramp.advance())
+            ramp.active.store (false, std::memory_order_relaxed);
+        else
+            anyActive = true;
+
+        return true;
+    };
+
+    advanceRamp (mainInputRamp);
+    advanceRamp (detectorGainRamp);
+    advanceRamp (outputRamp);
+    advanceRamp (masterRamp);
+
+    if (advanceRamp (thresholdRamp))
+    {
+        gainComputer.thresholdNorm.exchange (thresholdRamp.current);
+        gainComputer.setRatioCoefficients();
+        gainComputer.setThresholdAndKnee();
+    }
+
+    if (auto& ramp = lookAheadRamp; ramp.active.load (std::memory_order_relaxed))
+    {
+        ramp.current += ramp.step;
+        lookAheadSamples = (int) std::round (ramp.current);
+        const float reached = (float) lookAheadSamples;
+        const float target = (float) ramp.target;
+
+        if (ramp.rising ? reached >= target : target >= reached)
+        {
+            lookAheadSamples = ramp.target;
+            ramp.current = target;
+            ramp.active.store (false, std::memory_order_relaxed);
+        }
+        else
+        {
+            anyActive = true;
+        }
+    }
+
+    advanceRamp (wetDryRamp);
+
+    if (! anyActive)
+        rampsRunning = false;
+}
+
+//==============================================================================
+void TolWispAudioProcessor::processPoweredOff (juce::AudioBuffer<float>& buffer) noexcept
+{
+    const int numSamples = buffer.getNumSamples();
+    const bool feedMeters = editorOpen.load (std::memory_order_relaxed) && ! editorResizing.load (std::memory_order_relaxed);
+    const float gainCandidate = wetDryRamp.current + wetDryRamp.dryCurrent;
+
+    const auto feed = [this, gainCandidate] (int ch)
+    {
+        if (meters.meterInputPeaks[ch].load (std::memory_order_relaxed) < 0.0f)
+            meters.meterInputPeaks[ch].exchange (0.0f);
+        if (meters.meterGainMins[ch].load (std::memory_order_relaxed) > gainCandidate)
+            meters.meterGainMins[ch].exchange (gainCandidate);
+        if (meters.meterOutputPeaks[ch].load (std::memory_order_relaxed) < 0.0f)
+            meters.meterOutputPeaks[ch].exchange (0.0f);
+    };
+
+    if (processMode.load (std::memory_order_relaxed) >= modeLookAhead)
+    {
+        const bool filterOn = sideChainFilterOn.load (std::memory_order_relaxed);
+        const unsigned length = (unsigned) lookAheadLength;
+
+        for (int i = 0; i < numSamples; ++i)
+        {
+            for (int ch = 0; ch < blockChannelCount; ++ch)
+            {
+                auto& line = lookAheadLine.channels[ch];
+                auto* samples = buffer.getWritePointer (ch);
+                const unsigned w = line.writePos;
+                const float x = samples[i];
+                samples[i] = line.delayRing[w];
+
+                if (feedMeters)
+                    feed (ch);
+
+                line.delayRing[w] = x;
+                line.keyRing[w] = (filterOn ? sideChainFilters[ch].processSample (0.0f) : 0.0f) * detectorGainRamp.current;
+                line.writePos = (w + 1) % length;
+                line.readPos = (line.writePos + (unsigned) lookAheadSamples) % length;
+            }
+        }
+        return;
+    }
+
+    if (feedMeters)
+        for (int i = 0; i < numSamples; ++i)
+            for (int ch = 0; ch < blockChannelCount; ++ch)
+                feed (ch);
+}
+
+void TolWispAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+{
+    const int numSamples = buffer.getNumSamples();
+
+    // Nothing to do before prepareToPlay or for an empty block; pending changes wait.
+    if (numSamples == 0 || lookAheadLength <= 0)
+        return;
+
+    blockChannelCount = juce::jmin (processChannelCount, buffer.getNumChannels());
+
+    if (! processingActive.load())
+    {
+        processPoweredOff (buffer);
+        return;
+    }
+
+    juce::ScopedNoDenormals noDenormals;
+
+    for (int ch = processChannelCount; ch < juce::jmin (outputChannelCount, buffer.getNumChannels()); ++ch)
+        buffer.clear (ch, 0, numSamples);
+
+    applySettingsChanges();
+
+    if (rampsDirty.load())
+        prepareParameterRamps (numSamples);
+
+    if (modeChanged.load())
+    {
+        applyProcessMode();
+        keyBusIndex = sideChainKey.load();
+        feedbackActive = feedbackOn.load() == 1;
+    }
+
+    keyChannelCount = 0;
+
+    if (auto* keyBus = getBus (true, keyBusIndex); keyBus != nullptr && keyBus->isEnabled())
+    {
+        const int first = getChannelIndexInProcessBlockBuffer (true, keyBusIndex, 0);
+        const int count = keyBus->getNumberOfChannels();
+
+        if (count > 0 && first + count <= buffer.getNumChannels())
+        {
+            keyChannelCount = count;
+            for (int ch = 0; ch < 2; ++ch)
+                keyChannels[ch] = buffer.getReadPointer (first + ch % count);
+        }
+    }
+
+    // A key bus the host has not enabled leaves the audio unprocessed.
+    if (keyChannelCount != 0)
+        blockProcessFn (*this, buffer);
+
+    if (sideChainFilterOn.load())
+        for (int ch = 0; ch < blockChannelCount; ++ch)
+            sideChainFilters[ch].snapToZero();
+}
+} // namespace tolwisp
+
+juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
+{
+    return new tolwisp::TolWispAudioProcessor();
+}

@@ -1,0 +1,64 @@
+#include "HostedPlugin.h"
+
+namespace tolwisp::host
+{
+juce::File installedBundle()
+{
+    return juce::File::getSpecialLocation (juce::File::userHomeDirectory)
+        .getChildFile (".vst3")
+        .getChildFile ("tolWisp_Qor.vst3");
+}
+
+std::unique_ptr<juce::AudioPluginInstance> loadVst3 (const juce::File& bundle, double sampleRate,
+                                                     int blockSize, juce::String& error)
+{
+    if (! bundle.isDirectory())
+    {
+        error = "no VST3 bundle at " + bundle.getFullPathName();
+        return nullptr;
+    }
+
+    juce::VST3PluginFormat format;
+    juce::OwnedArray<juce::PluginDescription> types;
+    format.findAllTypesForFile (types, bundle.getFullPathName());
+
+    if (types.isEmpty())
+    {
+        error = "the bundle " + bundle.getFullPathName() + " holds no loadable plug-in";
+        return nullptr;
+    }
+
+    return format.createInstanceFromDescription (*types[0], sampleRate, blockSize, error);
+}
+
+juce::StringArray describe (juce::AudioPluginInstance& plugin)
+{
+    juce::StringArray lines;
+    const auto d = plugin.getPluginDescription();
+    lines.add ("name: " + d.name);
+    lines.add ("vendor: " + d.manufacturerName);
+    lines.add ("version: " + d.version);
+    lines.add ("category: " + d.category);
+    lines.add ("latency: " + juce::String (plugin.getLatencySamples()) + " samples");
+
+    for (const bool isInput : { true, false })
+    {
+        for (int i = 0; i < plugin.getBusCount (isInput); ++i)
+        {
+            const auto* bus = plugin.getBus (isInput, i);
+            lines.add (juce::String (isInput ? "input bus " : "output bus ") + juce::String (i) + ": \""
+                       + bus->getName() + "\" " + bus->getCurrentLayout().getDescription()
+                       + (bus->isEnabled() ? " (active)" : " (inactive)"));
+        }
+    }
+
+    const auto& params = plugin.getParameters();
+    lines.add ("parameters: " + juce::String (params.size()));
+
+    for (auto* p : params)
+        lines.add ("  " + juce::String (p->getParameterIndex() + 1).paddedLeft ('0', 2) + " \"" + p->getName (64)
+                   + "\" default " + p->getText (p->getDefaultValue(), 32) + ", now " + p->getCurrentValueAsText());
+
+    return lines;
+}
+} // namespace tolwisp::host
