@@ -93,3 +93,409 @@ TEST (HostedVst3, FourteenParametersInOrderThenTheWrappersBypass)
 
     EXPECT_EQ (hosted[14]->getName (64), "Bypass");
 }
+
+//==============================================================================
+namespace
+{
+struct Switches
+{
+    bool feedback = false, audition = false, lookAhead = false, sideChain = false;
+    float lookAheadMs = 0.0f;
+};
+
+/** A state blob of the processor's defaults with the given switches and a threshold that makes it work. */
+juce::MemoryBlock stateWith (const Switches& s)
+{
+    TolWispAudioProcessor source;
+    source.parameters.getParameter (tolwisp::THRESHOLD_ID)->setValueNotifyingHost (
+        source.parameters.getParameterRange (tolwisp::THRESHOLD_ID).convertTo0to1 (-30.0f));
+    source.parameters.getParameter (tolwisp::FEEDBACK_ID)->setValueNotifyingHost (s.feedback ? 1.0f : 0.0f);
+    source.editorControlLinks.audition.value = s.audition;
+    source.editorControlLinks.lookAheadOn.value = s.lookAhead;
+    source.editorControlLinks.lookAheadTime.value = s.lookAheadMs;
+    source.editorControlLinks.sideChainSet.value = s.sideChain;
+
+    juce::MemoryBlock state;
+    source.getStateInformation (state);
+    return state;
+}
+
+juce::AudioBuffer<float> signal (int channels, int length, double sampleRate, float scale = 1.0f)
+{
+    juce::AudioBuffer<float> b (channels, length);
+    for (int ch = 0; ch < channels; ++ch)
+        for (int i = 0; i < length; ++i)
+        {
+            const double t = i / sampleRate;
+            const double hit = std::exp (-20.0 * std::fmod (t + 0.05 * ch, 0.3));
+            b.setSample (ch, i, scale * (float) (0.8 * hit * std::sin (6.283185 * (300.0 + 50 * ch) * t)
+                                                 + 0.1 * std::sin (6.283185 * 97.0 * t)));
+        }
+    return b;
+}
+
+/** Runs `input` (main channels, then side-chain channels) through a processor block by block. */
+juce::AudioBuffer<float> run (juce::AudioProcessor& p, const juce::AudioBuffer<float>& input, int blockSize)
+{
+    const int channels = juce::jmax (p.getTotalNumInputChannels(), p.getTotalNumOutputChannels());
+    juce::AudioBuffer<float> out (channels, input.getNumSamples());
+    out.clear();
+    juce::AudioBuffer<float> block (channels, blockSize);
+    juce::MidiBuffer midi;
+
+    for (int pos = 0; pos < input.getNumSamples(); pos += blockSize)
+    {
+        const int n = juce::jmin (blockSize, input.getNumSamples() - pos);
+        block.setSize (channels, n, false, false, true);
+        block.clear();
+        for (int ch = 0; ch < juce::jmin (channels, input.getNumChannels()); ++ch)
+            block.copyFrom (ch, 0, input, ch, pos, n);
+        p.processBlock (block, midi);
+        for (int ch = 0; ch < channels; ++ch)
+            out.copyFrom (ch, pos, block, ch, 0, n);
+    }
+    return out;
+}
+
+void setSideChain (juce::AudioProcessor& p, const juce::AudioChannelSet& set)
+{
+    auto layout = p.getBusesLayout();
+    layout.inputBuses.getReference (1) = set;
+    ASSERT_TRUE (p.setBusesLayout (layout));
+}
+
+void expectIdentical (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b, int channels)
+{
+    for (int ch = 0; ch < channels; ++ch)
+        for (int i = 0; i < a.getNumSamples(); ++i)
+            ASSERT_EQ (a.getSample (ch, i), b.getSample (ch, i)) << "channel " << ch << " sample " << i;
+}
+
+float peakDifference (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b, int ch)
+{
+    float d = 0.0f;
+    for (int i = 0; i < a.getNumSamples(); ++i)
+        d = juce::jmax (d, std::abs (a.getSample (ch, i) - b.getSample (ch, i)));
+    return d;
+}
+} // namespace
+
+struct ModeCase
+{
+    const char* name;
+    Switches switches;
+    int expectedMode;
+};
+
+class HostedVst3Modes : public ::testing::TestWithParam<ModeCase> {};
+
+TEST_P (HostedVst3Modes, ProcessesExactlyAsTheProcessorItself)
+{
+    const auto& c = GetParam();
+    constexpr double rate = 48000.0;
+    constexpr int blockSize = 480;
+    auto plugin = loadBundle (rate, blockSize);
+    ASSERT_NE (plugin, nullptr);
+    TolWispAudioProcessor own;
+    own.setRateAndBufferSizeDetails (rate, blockSize);
+
+    const auto state = stateWith (c.switches);
+    for (juce::AudioProcessor* p : { (juce::AudioProcessor*) plugin.get(), (juce::AudioProcessor*) &own })
+    {
+        p->prepareToPlay (rate, blockSize);
+        p->setStateInformation (state.getData(), (int) state.getSize());
+    }
+    EXPECT_EQ (own.processMode.load(), c.expectedMode);
+
+    const auto input = signal (2, 48000, rate);
+    const auto viaHost = run (*plugin, input, blockSize);
+    const auto viaOwn = run (own, input, blockSize);
+    expectIdentical (viaHost, viaOwn, 2);
+    EXPECT_GT (peakDifference (viaOwn, input, 0), 0.01f) << "the mode should change the signal";
+}
+
+INSTANTIATE_TEST_SUITE_P (EveryMode, HostedVst3Modes,
+    ::testing::Values (ModeCase { "plain", {}, 0 },
+                       ModeCase { "feedback", { true, false, false, false }, 1 },
+                       ModeCase { "audition", { false, true, false, false }, 2 },
+                       ModeCase { "lookAhead", { false, false, true, false, 5.0f }, 6 },
+                       ModeCase { "lookAheadFeedback", { true, false, true, false, 5.0f }, 7 },
+                       ModeCase { "lookAheadAudition", { false, true, true, false, 5.0f }, 8 }),
+    [] (const auto& info) { return std::string (info.param.name); });
+
+TEST (HostedVst3, LatencyFollowsLookAhead)
+{
+    for (const auto& [rate, expected] : { std::pair { 44100.0, 1764 }, std::pair { 48000.0, 1920 } })
+    {
+        SCOPED_TRACE (rate);
+        auto plugin = loadBundle (rate, 512);
+        ASSERT_NE (plugin, nullptr);
+        plugin->prepareToPlay (rate, 512);
+
+        Switches on;
+        on.lookAhead = true;
+        const auto withLookAhead = stateWith (on);
+        plugin->setStateInformation (withLookAhead.getData(), (int) withLookAhead.getSize());
+        EXPECT_EQ (plugin->getLatencySamples(), expected);
+
+        const auto without = stateWith ({});
+        plugin->setStateInformation (without.getData(), (int) without.getSize());
+        EXPECT_EQ (plugin->getLatencySamples(), 0);
+    }
+}
+
+TEST (HostedVst3, StateRoundTripsBetweenTwoInstances)
+{
+    auto first = loadBundle();
+    auto second = loadBundle();
+    ASSERT_NE (first, nullptr);
+    ASSERT_NE (second, nullptr);
+
+    juce::Random random (7);
+    auto& params = first->getParameters();
+    for (int i = 0; i < 14; ++i)
+        params[i]->setValueNotifyingHost (random.nextFloat());
+
+    Switches s;
+    s.lookAhead = s.sideChain = true;
+    s.lookAheadMs = 7.5f;
+    auto state = stateWith (s);
+    // Values set through the host parameters ride on top of the switches.
+    first->setStateInformation (state.getData(), (int) state.getSize());
+    for (int i = 0; i < 14; ++i)
+        params[i]->setValueNotifyingHost (random.nextFloat());
+
+    juce::MemoryBlock saved;
+    first->getStateInformation (saved);
+    second->setStateInformation (saved.getData(), (int) saved.getSize());
+
+    for (int i = 0; i < 14; ++i)
+        EXPECT_EQ (second->getParameters()[i]->getText (second->getParameters()[i]->getValue(), 32),
+                   params[i]->getText (params[i]->getValue(), 32)) << params[i]->getName (64);
+
+    juce::MemoryBlock again;
+    second->getStateInformation (again);
+    const auto a = juce::AudioProcessor::getXmlFromBinary (saved.getData(), (int) saved.getSize());
+    const auto b = juce::AudioProcessor::getXmlFromBinary (again.getData(), (int) again.getSize());
+    ASSERT_NE (a, nullptr);
+    ASSERT_NE (b, nullptr);
+    for (const char* key : { tolwisp::AHE_ON_OFF_ID, tolwisp::AHE_ID, tolwisp::SIDECHAIN_SET_ID, tolwisp::AUDITION_ID,
+                             tolwisp::INP_SLIDER_ID })
+        EXPECT_EQ (a->getStringAttribute (key), b->getStringAttribute (key)) << key;
+    EXPECT_EQ (a->getStringAttribute (tolwisp::AHE_ON_OFF_ID), "1");
+}
+
+TEST (HostedVst3, SideChainKeysTheDetectorInStereoAndMono)
+{
+    constexpr double rate = 48000.0;
+    constexpr int blockSize = 256;
+    Switches keyed;
+    keyed.sideChain = true;
+    const auto state = stateWith (keyed);
+
+    for (const auto& set : { juce::AudioChannelSet::stereo(), juce::AudioChannelSet::mono() })
+    {
+        SCOPED_TRACE (set.getDescription());
+        auto plugin = loadBundle (rate, blockSize);
+        ASSERT_NE (plugin, nullptr);
+        TolWispAudioProcessor own;
+        setSideChain (*plugin, set);
+        setSideChain (own, set);
+        own.setRateAndBufferSizeDetails (rate, blockSize);
+
+        for (juce::AudioProcessor* p : { (juce::AudioProcessor*) plugin.get(), (juce::AudioProcessor*) &own })
+        {
+            p->prepareToPlay (rate, blockSize);
+            p->setStateInformation (state.getData(), (int) state.getSize());
+        }
+
+        // A quiet programme keyed by loud hits on the side chain.
+        const int keyChannels = set.size();
+        juce::AudioBuffer<float> input (2 + keyChannels, 24000);
+        const auto programme = signal (2, 24000, rate, 0.05f);
+        const auto hits = signal (keyChannels, 24000, rate, 1.0f);
+        for (int ch = 0; ch < 2; ++ch)
+            input.copyFrom (ch, 0, programme, ch, 0, 24000);
+        for (int ch = 0; ch < keyChannels; ++ch)
+            input.copyFrom (2 + ch, 0, hits, ch, 0, 24000);
+
+        const auto viaHost = run (*plugin, input, blockSize);
+        const auto viaOwn = run (own, input, blockSize);
+        expectIdentical (viaHost, viaOwn, 2);
+
+        // The programme alone would pass almost untouched; keyed, it is pulled down.
+        for (int ch = 0; ch < 2; ++ch)
+            EXPECT_LT (viaOwn.getMagnitude (ch, 12000, 12000), programme.getMagnitude (ch, 12000, 12000) * 0.7f);
+    }
+}
+
+TEST (HostedVst3, AcceptsMatchingMonoOrStereoAndRefusesTheRest)
+{
+    auto plugin = loadBundle();
+    ASSERT_NE (plugin, nullptr);
+    const auto mono = juce::AudioChannelSet::mono();
+    const auto stereo = juce::AudioChannelSet::stereo();
+    const auto disabled = juce::AudioChannelSet::disabled();
+
+    struct Case { juce::AudioChannelSet in, side, out; bool supported; };
+    const Case cases[] = {
+        { mono, disabled, mono, true },     { stereo, disabled, stereo, true },
+        { mono, mono, mono, true },         { mono, stereo, mono, true },
+        { stereo, mono, stereo, true },     { stereo, stereo, stereo, true },
+        { mono, disabled, stereo, false },  { stereo, disabled, mono, false },
+        { juce::AudioChannelSet::create5point1(), disabled, juce::AudioChannelSet::create5point1(), false },
+    };
+
+    for (const auto& c : cases)
+    {
+        juce::AudioProcessor::BusesLayout layout;
+        layout.inputBuses.add (c.in, c.side);
+        layout.outputBuses.add (c.out);
+        EXPECT_EQ (plugin->checkBusesLayoutSupported (layout), c.supported)
+            << c.in.getDescription() << " + " << c.side.getDescription() << " -> " << c.out.getDescription();
+    }
+}
+
+//==============================================================================
+// What plug-in validators check.
+namespace
+{
+bool allFiniteAndNormal (const juce::AudioBuffer<float>& b, int channels)
+{
+    for (int ch = 0; ch < channels; ++ch)
+        for (int i = 0; i < b.getNumSamples(); ++i)
+        {
+            const float v = b.getSample (ch, i);
+            if (! std::isfinite (v) || (v != 0.0f && std::fpclassify (v) == FP_SUBNORMAL))
+                return false;
+        }
+    return true;
+}
+} // namespace
+
+TEST (HostedVst3Validation, EveryRateBlockSizeAndBusCombination)
+{
+    const auto mono = juce::AudioChannelSet::mono();
+    const auto stereo = juce::AudioChannelSet::stereo();
+    const auto disabled = juce::AudioChannelSet::disabled();
+
+    auto plugin = loadBundle();
+    ASSERT_NE (plugin, nullptr);
+
+    for (const auto main : { mono, stereo })
+        for (const auto side : { disabled, mono, stereo })
+            for (const double rate : { 44100.0, 48000.0, 88200.0, 96000.0, 176400.0, 192000.0 })
+                for (const int blockSize : { 1, 64, 4096 })
+                {
+                    SCOPED_TRACE (main.getDescription() + " + " + side.getDescription() + " @ " + juce::String (rate)
+                                  + " / " + juce::String (blockSize));
+                    juce::AudioProcessor::BusesLayout layout;
+                    layout.inputBuses.add (main, side);
+                    layout.outputBuses.add (main);
+                    plugin->releaseResources();
+                    ASSERT_TRUE (plugin->setBusesLayout (layout));
+                    plugin->setRateAndBufferSizeDetails (rate, blockSize);
+                    plugin->prepareToPlay (rate, blockSize);
+
+                    const int channels = juce::jmax (plugin->getTotalNumInputChannels(), plugin->getTotalNumOutputChannels());
+                    const auto input = signal (channels, blockSize == 1 ? 256 : 2 * blockSize, rate);
+                    const auto out = run (*plugin, input, blockSize);
+                    EXPECT_TRUE (allFiniteAndNormal (out, main.size()));
+
+                }
+}
+
+TEST (HostedVst3Validation, RandomAutomationEvery32SamplesStaysFinite)
+{
+    constexpr double rate = 48000.0;
+    auto plugin = loadBundle (rate, 32);
+    ASSERT_NE (plugin, nullptr);
+
+    for (const bool lookAhead : { false, true })
+    {
+        Switches s;
+        s.lookAhead = lookAhead;
+        s.lookAheadMs = 10.0f;
+        const auto state = stateWith (s);
+        plugin->prepareToPlay (rate, 32);
+        plugin->setStateInformation (state.getData(), (int) state.getSize());
+
+        juce::Random random (lookAhead ? 11 : 3);
+        juce::AudioBuffer<float> block (2, 32);
+        juce::MidiBuffer midi;
+        auto& params = plugin->getParameters();
+        const auto input = signal (2, 32 * 3000, rate);
+
+        for (int b = 0; b < 3000; ++b)
+        {
+            for (int i = 0; i < 14; ++i)
+                params[i]->setValueNotifyingHost (random.nextFloat());
+            for (int ch = 0; ch < 2; ++ch)
+                block.copyFrom (ch, 0, input, ch, b * 32, 32);
+            plugin->processBlock (block, midi);
+            ASSERT_TRUE (allFiniteAndNormal (block, 2)) << "block " << b;
+        }
+    }
+}
+
+TEST (HostedVst3Validation, StateAndParametersFromOtherThreadsWhileAudioRuns)
+{
+    constexpr double rate = 48000.0;
+    auto plugin = loadBundle (rate, 128);
+    ASSERT_NE (plugin, nullptr);
+    plugin->prepareToPlay (rate, 128);
+
+    std::atomic<bool> stop { false };
+    std::atomic<bool> finite { true };
+    std::thread audio ([&]
+    {
+        juce::AudioBuffer<float> block (2, 128);
+        juce::MidiBuffer midi;
+        const auto input = signal (2, 128, rate);
+        while (! stop.load())
+        {
+            block.makeCopyOf (input);
+            plugin->processBlock (block, midi);
+            if (! allFiniteAndNormal (block, 2))
+                finite = false;
+        }
+    });
+
+    Switches a, b;
+    b.lookAhead = b.feedback = true;
+    const auto stateA = stateWith (a);
+    const auto stateB = stateWith (b);
+    std::thread stateThread ([&]
+    {
+        for (int i = 0; i < 50; ++i)
+        {
+            const auto& s = (i % 2 == 0) ? stateA : stateB;
+            plugin->setStateInformation (s.getData(), (int) s.getSize());
+        }
+    });
+
+    juce::Random random (5);
+    for (int i = 0; i < 2000; ++i)
+        plugin->getParameters()[random.nextInt (14)]->setValueNotifyingHost (random.nextFloat());
+
+    stateThread.join();
+    stop = true;
+    audio.join();
+    EXPECT_TRUE (finite.load());
+}
+
+TEST (HostedVst3Validation, BlocksLargerThanPreparedAreSafeInTheProcessor)
+{
+    // JUCE's VST3 layers trust the host's maximum block size, so this is checked
+    // on the processor itself: it keeps no buffer sized by the block.
+    for (const bool lookAhead : { false, true })
+    {
+        TolWispAudioProcessor own;
+        own.setRateAndBufferSizeDetails (48000.0, 64);
+        own.prepareToPlay (48000.0, 64);
+        own.setLookAhead (lookAhead);
+        const auto input = signal (2, 4096 * 3, 48000.0);
+        const auto out = run (own, input, 4096);
+        EXPECT_TRUE (allFiniteAndNormal (out, 2));
+    }
+}

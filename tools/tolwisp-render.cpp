@@ -1,57 +1,37 @@
-// Runs the tolWisp_Qor VST3 outside a DAW through JUCE's VST3 hosting.
-//   tolwisp-render --info [--plugin BUNDLE]   print identity, buses and parameters
+// Runs audio through the tolWisp_Qor VST3 outside a DAW, through JUCE's own VST3
+// hosting, and prints what it did.
+//
+//   tolwisp-render [--plugin BUNDLE.vst3] [--preset NAME|FILE.tvp] [--sidechain KEY.wav]
+//                  [--rate HZ] [--block N] [--set PARAM=VALUE ...] [IN.wav] OUT.wav
+//   tolwisp-render [--plugin BUNDLE.vst3] --info
 
 #include "HostedPlugin.h"
+#include "RenderSupport.h"
 
 #include <iostream>
 
-namespace
-{
-void printUsage()
-{
-    std::cerr << "usage: tolwisp-render --info [--plugin BUNDLE.vst3]\n";
-}
-} // namespace
+using namespace tolwisp::render;
 
 int main (int argc, char** argv)
 {
     juce::ScopedJuceInitialiser_GUI juce;
-    juce::File bundle = tolwisp::host::installedBundle();
-    bool info = false;
 
+    juce::StringArray args;
     for (int i = 1; i < argc; ++i)
-    {
-        const juce::String arg (argv[i]);
+        args.add (juce::String::fromUTF8 (argv[i]));
 
-        if (arg == "--info")
-            info = true;
-        else if (arg == "--plugin" && i + 1 < argc)
-            bundle = juce::File::getCurrentWorkingDirectory().getChildFile (argv[++i]);
-        else
-        {
-            printUsage();
-            return 2;
-        }
+    RenderOptions options;
+    if (const auto error = parseArguments (args, options); error.isNotEmpty())
+    {
+        std::cerr << "tolwisp-render: " << error << "\n\n" << usageText();
+        return exitUsage;
     }
 
-    if (! info)
+    if (options.showHelp)
     {
-        printUsage();
-        return 2;
+        std::cout << usageText();
+        return exitOk;
     }
 
-    juce::String error;
-    auto plugin = tolwisp::host::loadVst3 (bundle, 48000.0, 512, error);
-
-    if (plugin == nullptr)
-    {
-        std::cerr << "tolwisp-render: " << error << "\n";
-        return 1;
-    }
-
-    std::cout << "loaded " << bundle.getFullPathName() << "\n";
-    for (const auto& line : tolwisp::host::describe (*plugin))
-        std::cout << line << "\n";
-
-    return 0;
+    return runRender (options, std::cout, std::cerr);
 }

@@ -1,0 +1,57 @@
+#pragma once
+
+// The work of tolwisp-render, apart from main() so that the tests can drive it.
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <ostream>
+
+namespace tolwisp::render
+{
+enum ExitCode
+{
+    exitOk = 0,
+    exitFailed = 1,       // the plug-in could not be loaded or run
+    exitUsage = 2,        // bad arguments: unknown option, parameter or preset, bad number
+    exitInputFile = 3,    // missing, unreadable or bad WAV
+    exitOutputFile = 4    // OUT.wav could not be written, or would replace an input
+};
+
+struct ParameterSetting
+{
+    juce::String name;
+    juce::String value;
+};
+
+struct RenderOptions
+{
+    juce::File plugin;
+    juce::String preset;
+    juce::File sideChain;
+    juce::File input;
+    juce::File output;
+    double sampleRate = 48000.0;
+    bool rateGiven = false;
+    int blockSize = 512;
+    juce::Array<ParameterSetting> settings;
+    bool infoOnly = false;
+    bool showHelp = false;
+};
+
+juce::String usageText();
+
+/** Fills options from the command line; returns an error text, empty when all is well. */
+juce::String parseArguments (const juce::StringArray& args, RenderOptions& options);
+
+/** Loads the plug-in, renders and prints the summary; returns an ExitCode. */
+int runRender (const RenderOptions& options, std::ostream& out, std::ostream& err);
+
+/** The generated test signal: drum-like hits over a sustained tone, stereo. */
+juce::AudioBuffer<float> generateTestSignal (double sampleRate, double seconds);
+
+/** The factory presets by "Folder/Name", in installation order. */
+juce::StringArray factoryPresetNames();
+
+/** The preset document for a factory preset name or a .tvp file; null with error set. */
+std::unique_ptr<juce::XmlElement> loadPreset (const juce::String& nameOrFile, juce::String& error);
+} // namespace tolwisp::render
