@@ -1,0 +1,91 @@
+#include "FactoryPresets.h"
+#include "TolWispConstants.h"
+#include "UserSettings.h"
+#include "XmlFiles.h"
+
+#include "BinaryData.h"
+
+namespace tolwisp
+{
+const std::array<FactoryPreset, numFactoryPresets> factoryPresets { {
+    { "Bass", "Gentle bass" }, { "Bass", "Gentle stroke" }, { "Bass", "Growl boy" },
+    { "Bass", "Like staturation" }, { "Bass", "Sit down" },
+    { "Drums", "Do it harder" }, { "Drums", "Give me few dB" }, { "Drums", "Squeeze it" },
+    { "Drums", "Trans God" }, { "Drums", "Whip it" },
+    { "Drums\\Kick", "Big Mom" }, { "Drums\\Kick", "Resonate" }, { "Drums\\Kick", "Sit nice" },
+    { "Drums\\Kick", "Slappy" },
+    { "Drums\\Snare", "Ac snare" }, { "Drums\\Snare", "Crash it" },
+    { "Drums\\Snare", "Hit me one more time" }, { "Drums\\Snare", "What the f" },
+    { "Guitar", "Closer to me" }, { "Guitar", "Cry blues solo" }, { "Guitar", "Jam riff" },
+    { "Guitar", "Lucky rythm" },
+    { "Guitar\\Acoustic", "Gentle picking" }, { "Guitar\\Acoustic", "Muted" },
+    { "Guitar\\Acoustic", "Strumming" },
+    { "MixBus", "Glue glue glue" }, { "MixBus", "Well fitted" },
+    { "Vocal", "Clean press" }, { "Vocal", "Distorted" }, { "Vocal", "Invisible" },
+    { "Vocal", "In your face" }, { "Vocal", "Nice choir" },
+    { "Qor", "Ambientor" }, { "Qor", "Analogowo" }, { "Qor", "Baton" }, { "Qor", "Batonik" },
+    { "Qor", "Bogato" }, { "Qor", "Brutal" }, { "Qor", "Brutalek" }, { "Qor", "Cukiereczek" },
+    { "Qor", "Cyfrowo" }, { "Qor", "Czule" }, { "Qor", "Dziwacznie" }, { "Qor", "Dziwne" },
+    { "Qor", "Grubo" }, { "Qor", "Ostro" }, { "Qor", "Papryka" }, { "Qor", "Pieprz" },
+    { "Qor", "Pikatnie" }, { "Qor", "Plaskacz" }, { "Qor", "Rzodkiewka" }, { "Qor", "Subtelnie" },
+    { "Qor", "Walec" },
+} };
+
+namespace
+{
+    /** An embedded text by the name of the file it was made from. */
+    juce::String embeddedText (const juce::String& originalFileName)
+    {
+        for (int i = 0; i < BinaryData::namedResourceListSize; ++i)
+        {
+            if (originalFileName != BinaryData::originalFilenames[i])
+                continue;
+
+            int size = 0;
+            const auto* data = BinaryData::getNamedResource (BinaryData::namedResourceList[i], size);
+            return juce::String::fromUTF8 (data, size);
+        }
+
+        jassertfalse;   // every text of the table is embedded
+        return {};
+    }
+}
+
+juce::String FactoryPreset::text() const { return embeddedText (juce::String (name) + presetFileExtension); }
+
+juce::String builtInDefaultPreset()
+{
+    return juce::String::fromUTF8 (BinaryData::BuiltInDefaultPreset_xml, BinaryData::BuiltInDefaultPreset_xmlSize);
+}
+
+void writePresetFile (const juce::String& text, const juce::String& path)
+{
+    if (! juce::File::isAbsolutePath (path))
+        return;
+
+    if (auto document = parseDocument (text))
+        writeDocumentFile (*document, juce::File (path));
+}
+
+juce::File factoryPresetFile (const juce::String& folder, const FactoryPreset& preset)
+{
+    auto place = juce::File (folder);
+
+    for (const auto& part : juce::StringArray::fromTokens (preset.subFolder, pathSeparator, {}))
+        place = place.getChildFile (part);
+
+    return place.getChildFile (juce::String (preset.name) + presetFileExtension);
+}
+
+void installFactoryPresets (const juce::String& folder)
+{
+    for (const auto& preset : factoryPresets)
+        writePresetFile (preset.text(), factoryPresetFile (folder, preset).getFullPathName());
+
+    const float height = UserSettings::defaultHeight;
+    const int sizeStep = UserSettings::defaultSizeStep;
+    const juce::String noDefaultPreset;
+    const bool installed = true;
+    writeSettings (&height, &sizeStep, &folder, &noDefaultPreset, &installed);
+}
+} // namespace tolwisp

@@ -1,0 +1,32 @@
+#pragma once
+
+// Reading and writing of the plug-in's XML documents (settings, presets,
+// host state) with the guards that untrusted input needs.
+
+#include <juce_core/juce_core.h>
+
+#include <memory>
+
+namespace tolwisp
+{
+/** Parses a document, or gives null when the text is not XML or nests deeper
+    than any document of this plug-in could (the parser recurses per level). */
+std::unique_ptr<juce::XmlElement> parseDocument (const juce::String& text);
+std::unique_ptr<juce::XmlElement> parseDocumentFile (const juce::File& file);
+
+/** Writes the element with the XML declaration, CR LF line ends and lines
+    wrapped at 60 columns through a temporary file that then replaces the
+    target, so a failed write never leaves a damaged file in its place. The
+    target and its parent folders are created first when missing; a target
+    created here is removed again when the write fails. */
+bool writeDocumentFile (const juce::XmlElement& element, const juce::File& target);
+
+/** The framework's integer reading of an attribute (leading blanks, an
+    optional minus, digits, wrap-around on overflow) without its signed
+    overflow on "-2147483648". */
+int readIntAttribute (const juce::XmlElement& element, juce::StringRef name, int fallback = 0);
+
+/** The framework's double reading, with a non-finite text read as the
+    fallback. */
+double readFiniteDoubleAttribute (const juce::XmlElement& element, juce::StringRef name, double fallback = 0.0);
+} // namespace tolwisp
