@@ -162,7 +162,9 @@ TEST (ValueText, TypedTextOfEveryControl)
         rig.type (juce::String::fromUTF8 (row.typed));
         EXPECT_NEAR (rig.knob.getValue(), row.expected, 0.006);
         if (row.shownAfter != nullptr)
+        {
             EXPECT_EQ (rig.box(), juce::String::fromUTF8 (row.shownAfter));
+        }
     }
 }
 
