@@ -1,0 +1,17 @@
+#include "Palette.h"
+
+#include "BinaryData.h"
+
+namespace tolwisp
+{
+const juce::Font& widgetFont()
+{
+    static const juce::Font font = []
+    {
+        auto typeface = juce::Typeface::createSystemTypefaceFor (BinaryData::DejaVuSansCondensedBold_ttf,
+                                                                 (size_t) BinaryData::DejaVuSansCondensedBold_ttfSize);
+        return juce::Font (typeface).withExtraKerningFactor (0.05f);
+    }();
+    return font;
+}
+} // namespace tolwisp
