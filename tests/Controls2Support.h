@@ -99,3 +99,40 @@ struct Gesture
     }
 };
 } // namespace c2test
+
+#include "../controls/UiScale.h"
+
+namespace c2test
+{
+// Sets the shared UI scale for one test and restores scale 1 afterwards.
+struct ScopedUiScale
+{
+    explicit ScopedUiScale (float scale, float imageScale = 1.0f)
+    {
+        tolwisp::UiScale::get().scale = scale;
+        tolwisp::UiScale::get().imageScale = imageScale;
+    }
+    ~ScopedUiScale()
+    {
+        tolwisp::UiScale::get().scale = 1.0f;
+        tolwisp::UiScale::get().imageScale = 1.0f;
+    }
+};
+
+// True when a pixel of the 3 x 3 block around (x, y) is nearer to `ink` than to `ground`.
+inline bool inkNear (const juce::Image& image, int x, int y, juce::Colour ink, juce::Colour ground)
+{
+    const auto distance = [] (juce::Colour a, juce::Colour b) {
+        return std::abs (a.getRed() - b.getRed()) + std::abs (a.getGreen() - b.getGreen())
+               + std::abs (a.getBlue() - b.getBlue());
+    };
+    for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx)
+        {
+            const auto p = image.getPixelAt (x + dx, y + dy);
+            if (distance (p, ink) < distance (p, ground))
+                return true;
+        }
+    return false;
+}
+} // namespace c2test
