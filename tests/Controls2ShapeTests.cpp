@@ -1,6 +1,6 @@
 // Rounded-corner outlines: filled pixels probed near each corner, at scales 1 and 2.
 
-#include "../controls/RoundedCornersRect.h"
+#include "RoundedCornersRect.h"
 #include "Controls2Support.h"
 
 #include <gtest/gtest.h>
@@ -57,7 +57,7 @@ void expectCorner (const juce::Image& image, juce::Rectangle<int> area, int corn
     if (r == 0.0f)
     {
         const auto p = diagonalPixel (area, corner, 0);
-        EXPECT_EQ (c2test::argb (image, p.x, p.y), fillColour) << "square corner must be filled";
+        EXPECT_EQ (c2test::pixel (image, p.x, p.y), fillColour) << "square corner must be filled";
         return;
     }
 
@@ -74,7 +74,7 @@ void expectCorner (const juce::Image& image, juce::Rectangle<int> area, int corn
         EXPECT_EQ (c2test::alphaAt (image, p.x, p.y), 0) << "at step " << lastEmpty;
     }
     const auto q = diagonalPixel (area, corner, firstFull);
-    EXPECT_EQ (c2test::argb (image, q.x, q.y), fillColour) << "at step " << firstFull;
+    EXPECT_EQ (c2test::pixel (image, q.x, q.y), fillColour) << "at step " << firstFull;
 }
 
 struct FillCase
@@ -94,7 +94,7 @@ TEST_P (RoundedFill, CornersFollowTheirOwnRadii)
     const auto& c = GetParam();
     const juce::Rectangle<float> area (10.0f, 10.0f, 60.0f, 30.0f);
     const auto image = fillDirect (area, c.radii, c.scale);
-    c2test::saveToGallery (juce::String ("rounded_rect_") + c.name, image);
+    c2test::writeToGallery (image, juce::String ("rounded_rect_") + c.name);
 
     const auto s = c.scale;
     const auto pixels = (area * s).toNearestInt();
@@ -109,10 +109,10 @@ TEST_P (RoundedFill, CornersFollowTheirOwnRadii)
         return;
     const auto midX = pixels.getCentreX();
     const auto midY = pixels.getCentreY();
-    EXPECT_EQ (c2test::argb (image, midX, pixels.getY()), fillColour);
-    EXPECT_EQ (c2test::argb (image, midX, pixels.getBottom() - 1), fillColour);
-    EXPECT_EQ (c2test::argb (image, pixels.getX(), midY), fillColour);
-    EXPECT_EQ (c2test::argb (image, pixels.getRight() - 1, midY), fillColour);
+    EXPECT_EQ (c2test::pixel (image, midX, pixels.getY()), fillColour);
+    EXPECT_EQ (c2test::pixel (image, midX, pixels.getBottom() - 1), fillColour);
+    EXPECT_EQ (c2test::pixel (image, pixels.getX(), midY), fillColour);
+    EXPECT_EQ (c2test::pixel (image, pixels.getRight() - 1, midY), fillColour);
     EXPECT_EQ (c2test::alphaAt (image, midX, pixels.getY() - 1), 0);
     EXPECT_EQ (c2test::alphaAt (image, midX, pixels.getBottom()), 0);
     EXPECT_EQ (c2test::alphaAt (image, pixels.getX() - 1, midY), 0);
@@ -138,7 +138,7 @@ TEST (RoundedCorners, ZeroRadiiFillExactlyTheRectangle)
         for (int x = 0; x < image.getWidth(); ++x)
         {
             const bool inside = x >= 10 && x < 70 && y >= 10 && y < 40;
-            ASSERT_EQ (c2test::argb (image, x, y), inside ? fillColour : 0u) << x << "," << y;
+            ASSERT_EQ (c2test::pixel (image, x, y), inside ? fillColour : 0u) << x << "," << y;
         }
 }
 
@@ -147,9 +147,9 @@ TEST (RoundedCorners, TopCornersOnlyOnSixtyByTwenty)
     const auto image = fillDirect ({ 10.0f, 10.0f, 60.0f, 20.0f }, { 2, 2, 0, 0 }, 1.0f);
     EXPECT_LT (c2test::alphaAt (image, 10, 10), 128);
     EXPECT_LT (c2test::alphaAt (image, 69, 10), 128);
-    EXPECT_EQ (c2test::argb (image, 10, 29), fillColour);
-    EXPECT_EQ (c2test::argb (image, 69, 29), fillColour);
-    EXPECT_EQ (c2test::argb (image, 12, 10), fillColour);
+    EXPECT_EQ (c2test::pixel (image, 10, 29), fillColour);
+    EXPECT_EQ (c2test::pixel (image, 69, 29), fillColour);
+    EXPECT_EQ (c2test::pixel (image, 12, 10), fillColour);
 }
 
 TEST (RoundedShape, MatchesTheDirectFillAndNeedsABuild)
@@ -184,7 +184,7 @@ TEST (RoundedShape, MatchesTheDirectFillAndNeedsABuild)
         const auto direct = fillDirect (area, radii, scale);
         for (int y = 0; y < direct.getHeight(); ++y)
             for (int x = 0; x < direct.getWidth(); ++x)
-                ASSERT_EQ (c2test::argb (fromShape, x, y), c2test::argb (direct, x, y))
+                ASSERT_EQ (c2test::pixel (fromShape, x, y), c2test::pixel (direct, x, y))
                     << "scale " << scale << " at " << x << "," << y;
     }
 
