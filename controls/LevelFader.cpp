@@ -66,27 +66,33 @@ LinearSlider::~LinearSlider()
     setLookAndFeel (nullptr);
 }
 
-void LinearSlider::mouseDown (const juce::MouseEvent& e)
+void LinearSlider::beginPress (MySlider& slider, const juce::MouseEvent& e, bool& armedFlag,
+                               std::atomic<float>& anchor, std::atomic<float>& last, int position)
 {
-    beginGestureHook();
+    slider.beginGestureHook();
 
     if (e.mods.isCtrlDown())
     {
-        resetting = true;
-        setValue (resetValue, juce::sendNotificationAsync);
+        slider.resetting = true;
+        slider.setValue (slider.resetValue, juce::sendNotificationAsync);
     }
     else
     {
-        armed = true;
-        startY.exchange ((float) e.y);
-        lastY.exchange ((float) e.y);
-        startValue.exchange ((float) getValue());
+        armedFlag = true;
+        anchor.exchange ((float) position);
+        last.exchange ((float) position);
+        slider.startValue.exchange ((float) slider.getValue());
     }
 
-    if (! valueBox.isVisible())
-        valueBox.setVisible (true);
+    if (! slider.valueBox.isVisible())
+        slider.valueBox.setVisible (true);
 
-    shiftHeld = e.mods.isShiftDown();
+    slider.shiftHeld = e.mods.isShiftDown();
+}
+
+void LinearSlider::mouseDown (const juce::MouseEvent& e)
+{
+    beginPress (*this, e, armed, startY, lastY, e.y);
 }
 
 void LinearSlider::mouseDrag (const juce::MouseEvent& e)

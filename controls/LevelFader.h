@@ -48,6 +48,12 @@ public:
     bool armed = false;
     VolumeSlider_LAF look;
 
+    /** Starts a press of a fader or a switch: opens the gesture, then either a
+        ctrl-click reset or an armed drag anchored at `position` (the press's
+        y for faders, x for switches); shows the value box. */
+    static void beginPress (MySlider& slider, const juce::MouseEvent& e, bool& armedFlag,
+                            std::atomic<float>& anchor, std::atomic<float>& last, int position);
+
     /** Ends a press of a fader or a switch: closes the gesture and leaves the pressed states. */
     static void endPress (MySlider& slider, bool& armedFlag);
 };

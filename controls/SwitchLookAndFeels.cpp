@@ -57,8 +57,11 @@ void SwitchSlider_LAF::buildShapes (float newThumbWidth, float groundWidth, floa
     setArea (track, thumbHalfWidth, height);
 }
 
-void SwitchSlider_LAF::placeThumb (float sliderPos, float centreY)
+void SwitchSlider_LAF::drawGroundAndPlaceThumb (juce::Graphics& g, float sliderPos, float centreY)
 {
+    g.setColour (juce::Colour (palette::track));
+    ground.draw (g);
+
     thumb.area.setPosition (sliderPos - thumb.halfWidth, centreY - thumb.halfHeight);
     thumb.buildPath();
 }
@@ -83,11 +86,8 @@ void LikeSwitchSlider_LAF::drawLinearSlider (juce::Graphics& g, int, int, int, i
                                              float sliderPos, float, float,
                                              juce::Slider::SliderStyle, juce::Slider&)
 {
-    g.setColour (juce::Colour (palette::track));
-    ground.draw (g);
-
     // Centred on the whole-pixel half height, so an odd height rounds down.
-    placeThumb (sliderPos, (float) (height / 2));
+    drawGroundAndPlaceThumb (g, sliderPos, (float) (height / 2));
     drawTrackTo (g, sliderPos, (float) height);
 
     g.setColour (thumbColour);
@@ -95,16 +95,22 @@ void LikeSwitchSlider_LAF::drawLinearSlider (juce::Graphics& g, int, int, int, i
 }
 
 //==============================================================================
-juce::Slider::SliderLayout SwitchHold_LAF::getSliderLayout (juce::Slider& slider)
+juce::Slider::SliderLayout IconSwitchSlider_LAF::getSliderLayout (juce::Slider& slider)
 {
     return trackLayout ((int) thumbHalfWidth, (int) ((float) slider.getWidth() - thumbWidth), slider.getHeight());
 }
 
-void SwitchHold_LAF::setGeometry (float*, float*, float* width, float* height, int*)
+float IconSwitchSlider_LAF::takeScales()
 {
     scale = UiScale::get().scale;
     imageScale = UiScale::get().imageScale;
-    const auto r = 2.0f * scale;
+    return 2.0f * scale;
+}
+
+//==============================================================================
+void SwitchHold_LAF::setGeometry (float*, float*, float* width, float* height, int*)
+{
+    const auto r = takeScales();
     buildShapes (*width / 2.0f - imageScale, *width - imageScale, *height, { r, r, r, r });
     lockBody.setSize (7.0f * scale, 5.0f * scale);
 }
@@ -116,10 +122,7 @@ void SwitchHold_LAF::drawLinearSlider (juce::Graphics& g, int, int, int, int hei
     const auto s = scale;
     const auto c = (float) height * 0.5f;
 
-    g.setColour (juce::Colour (palette::track));
-    ground.draw (g);
-
-    placeThumb (sliderPos, c);
+    drawGroundAndPlaceThumb (g, sliderPos, c);
 
     lockBody.setPosition (sliderPos - lockBody.getWidth() / 2.0f, c + 3.0f * s - lockBody.getHeight() / 2.0f);
 
@@ -142,16 +145,9 @@ void SwitchHold_LAF::drawLinearSlider (juce::Graphics& g, int, int, int, int hei
 }
 
 //==============================================================================
-juce::Slider::SliderLayout SwitchZoom_LAF::getSliderLayout (juce::Slider& slider)
-{
-    return trackLayout ((int) thumbHalfWidth, (int) ((float) slider.getWidth() - thumbWidth), slider.getHeight());
-}
-
 void SwitchZoom_LAF::setGeometry (float*, float*, float* width, float* height, int*)
 {
-    scale = UiScale::get().scale;
-    imageScale = UiScale::get().imageScale;
-    const auto r = 2.0f * scale;
+    const auto r = takeScales();
     buildShapes (*width / 5.0f - imageScale, *width - imageScale, *height, { 0.0f, r, r, 0.0f });
 }
 
@@ -162,10 +158,7 @@ void SwitchZoom_LAF::drawLinearSlider (juce::Graphics& g, int, int, int, int hei
     const auto s = scale;
     const auto c = (float) height * 0.5f;
 
-    g.setColour (juce::Colour (palette::track));
-    ground.draw (g);
-
-    placeThumb (sliderPos, c);
+    drawGroundAndPlaceThumb (g, sliderPos, c);
     g.setColour (thumbColour);
     thumb.draw (g);
 

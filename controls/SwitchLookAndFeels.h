@@ -46,8 +46,8 @@ protected:
     // and radii, and builds all three.
     void buildShapes (float newThumbWidth, float groundWidth, float height, CornerRadii radii);
 
-    // Places the thumb centred on (sliderPos, centreY) and rebuilds it.
-    void placeThumb (float sliderPos, float centreY);
+    // Draws the ground, then centres the thumb on (sliderPos, centreY) and rebuilds it.
+    void drawGroundAndPlaceThumb (juce::Graphics& g, float sliderPos, float centreY);
 
     // Value track from the left end to sliderPos, drawn in the track colour.
     void drawTrackTo (juce::Graphics& g, float sliderPos, float height);
@@ -63,32 +63,40 @@ public:
                            juce::Slider::SliderStyle, juce::Slider&) override;
 };
 
-/** The lock-time switch: a padlock on the thumb. */
-class SwitchHold_LAF : public SwitchSlider_LAF
+/** The switches with an icon on the thumb, whose ground leaves out the last
+    image-scale pixels; their track width is cut to whole pixels as a whole. */
+class IconSwitchSlider_LAF : public SwitchSlider_LAF
 {
 public:
     juce::Slider::SliderLayout getSliderLayout (juce::Slider& slider) override;
+
+    float imageScale = 1.0f;
+    juce::Path iconPath;
+
+protected:
+    // Takes both scales from UiScale; returns the corner radius 2s.
+    float takeScales();
+};
+
+/** The lock-time switch: a padlock on the thumb. */
+class SwitchHold_LAF : public IconSwitchSlider_LAF
+{
+public:
     void setGeometry (float* x, float* y, float* width, float* height, int* sizeStep) override;
     void drawLinearSlider (juce::Graphics&, int x, int y, int width, int height,
                            float sliderPos, float minSliderPos, float maxSliderPos,
                            juce::Slider::SliderStyle, juce::Slider&) override;
 
-    float imageScale = 1.0f;
     juce::Rectangle<float> lockBody;
-    juce::Path iconPath;
 };
 
 /** The meter-zoom switch: a magnifier on the thumb, no value track, square left corners. */
-class SwitchZoom_LAF : public SwitchSlider_LAF
+class SwitchZoom_LAF : public IconSwitchSlider_LAF
 {
 public:
-    juce::Slider::SliderLayout getSliderLayout (juce::Slider& slider) override;
     void setGeometry (float* x, float* y, float* width, float* height, int* sizeStep) override;
     void drawLinearSlider (juce::Graphics&, int x, int y, int width, int height,
                            float sliderPos, float minSliderPos, float maxSliderPos,
                            juce::Slider::SliderStyle, juce::Slider&) override;
-
-    float imageScale = 1.0f;
-    juce::Path iconPath;
 };
 } // namespace tolwisp

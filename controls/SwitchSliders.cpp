@@ -4,7 +4,6 @@
 #include "Palette.h"
 #include "UiScale.h"
 
-#include <cmath>
 
 namespace tolwisp
 {
@@ -55,26 +54,8 @@ void LikeSwitchSlider::mouseExit (const juce::MouseEvent&)
 
 void LikeSwitchSlider::mouseDown (const juce::MouseEvent& e)
 {
-    beginGestureHook();
-
-    if (e.mods.isCtrlDown())
-    {
-        resetting = true;
-        setValue (resetValue, juce::sendNotificationAsync);
-    }
-    else
-    {
-        armed = true;
-        startX.exchange ((float) e.x);
-        lastX.exchange ((float) e.x);
-        startValue.exchange ((float) getValue());
-    }
-
-    // Also for the zoom switch, whose box does not follow the pointer.
-    if (! valueBox.isVisible())
-        valueBox.setVisible (true);
-
-    shiftHeld = e.mods.isShiftDown();
+    // Shows the value box also for the zoom switch, whose box does not follow the pointer.
+    LinearSlider::beginPress (*this, e, armed, startX, lastX, e.x);
 }
 
 void LikeSwitchSlider::mouseDrag (const juce::MouseEvent& e)
@@ -98,29 +79,16 @@ void LikeSwitchSlider::mouseUp (const juce::MouseEvent&)
 
 void LikeSwitchSlider::mouseWheelMove (const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel)
 {
-    // The base's wheel law, but never less than 0.01 per step instead of one interval.
-    if (e.eventTime == lastWheelTime)
-        return;
-    lastWheelTime = e.eventTime;
+    // The base's wheel law takes its smallest step from the linked range's
+    // interval; a switch steps by at least 0.01 whatever its interval.
+    auto smallest = parameterRange != nullptr ? *parameterRange
+                                              : juce::NormalisableRange<float> ((float) getMinimum(), (float) getMaximum());
+    smallest.interval = smallestWheelStep;
 
-    if (e.mods.isLeftButtonDown() || e.mods.isRightButtonDown() || e.mods.isMiddleButtonDown())
-        return;
-
-    const auto v = (float) getValue();
-    auto d = std::abs (wheel.deltaX) > std::abs (wheel.deltaY) ? -wheel.deltaX : wheel.deltaY;
-    if (wheel.isReversed)
-        d = -d;
-
-    auto step = wheelStep (v, d);
-    if (e.mods.isShiftDown())
-        step *= wheelFineFactor;
-
-    if (step == 0.0f)
-        return;
-
-    beginGestureHook();
-    const auto magnitude = std::max (std::abs (step), smallestWheelStep);
-    setValue (v + (step > 0.0f ? magnitude : -magnitude), juce::sendNotification);
+    const auto* linked = parameterRange;
+    parameterRange = &smallest;
+    MySlider::mouseWheelMove (e, wheel);
+    parameterRange = linked;
 }
 
 //==============================================================================

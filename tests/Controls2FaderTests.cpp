@@ -6,12 +6,10 @@
 
 using namespace tolwisp;
 using namespace tolwisp::test;
+using namespace c2test::modifiers;
 
 namespace
 {
-const auto shift = juce::ModifierKeys::shiftModifier;
-const auto ctrl = juce::ModifierKeys::ctrlModifier;
-const auto left = juce::ModifierKeys::leftButtonModifier;
 
 struct InFader : ::testing::Test
 {

@@ -12,6 +12,13 @@ namespace c2test
 {
 using namespace tolwisp::test;
 
+namespace modifiers
+{
+inline constexpr auto shift = juce::ModifierKeys::shiftModifier;
+inline constexpr auto ctrl = juce::ModifierKeys::ctrlModifier;
+inline constexpr auto left = juce::ModifierKeys::leftButtonModifier;
+} // namespace modifiers
+
 inline juce::uint8 alphaAt (const juce::Image& image, int x, int y)
 {
     return image.getPixelAt (x, y).getAlpha();

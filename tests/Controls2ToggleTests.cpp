@@ -11,10 +11,10 @@
 
 using namespace tolwisp;
 using namespace tolwisp::test;
+using namespace c2test::modifiers;
 
 namespace
 {
-const auto left = juce::ModifierKeys::leftButtonModifier;
 const juce::Colour dark (palette::dark);
 
 struct Probe
