@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 // The state document: host state, and the default state at construction.
 namespace tolwisp
@@ -35,11 +36,7 @@ namespace
 
         const int textBytes = juce::jmin ((int) length, sizeInBytes - 8, maxStateTextBytes);
 
-        // A zero-padded copy: the UTF-8 decoder may look a few bytes beyond a
-        // sequence cut off at the end of the data.
-        juce::MemoryBlock text (bytes + 8, (size_t) textBytes);
-        text.append ("\0\0\0\0", 4);
-        return parseDocument (juce::String (juce::CharPointer_UTF8 (static_cast<const char*> (text.getData()))));
+        return parseDocument (textFromUntrustedUtf8 (bytes + 8, (size_t) textBytes));
     }
 
     /** A PARAM value that reads as NaN would slip through the framework's
@@ -49,6 +46,13 @@ namespace
         for (auto* child : document.getChildIterator())
             if (child->hasAttribute ("value") && std::isnan (child->getDoubleAttribute ("value")))
                 child->removeAttribute ("value");
+    }
+
+    /** A float field's value; text beyond the float range reads as missing. */
+    float readFloatAttribute (const juce::XmlElement& document, const char* name)
+    {
+        const double value = readFiniteDoubleAttribute (document, name);
+        return std::abs (value) <= (double) std::numeric_limits<float>::max() ? (float) value : 0.0f;
     }
 
     float readLookAheadMs (const juce::XmlElement& document)
@@ -109,7 +113,7 @@ void TolWispAudioProcessor::setStateInformation (const void* data, int sizeInByt
     auto& selection = presetSelection;
 
     zoomID = readIntAttribute (*document, tolwisp::zoomID);
-    links.fZoom.value = (float) readFiniteDoubleAttribute (*document, fZoomID);
+    links.fZoom.value = readFloatAttribute (*document, fZoomID);
     catchThresh = document->getBoolAttribute (tolwisp::catchThresh);
     inputMonitorShowsKeyCopy = document->getBoolAttribute (inpMonitorForSC);
     inputMonitorShowsKey.exchange (inputMonitorShowsKeyCopy);
@@ -161,7 +165,7 @@ void TolWispAudioProcessor::loadDefaultState()
     const auto numberFlag = [&document] (const char* name) { return readFiniteDoubleAttribute (*document, name) != 0.0; };
 
     zoomID = readIntAttribute (*document, tolwisp::zoomID);
-    links.fZoom.value = (float) readFiniteDoubleAttribute (*document, fZoomID);
+    links.fZoom.value = readFloatAttribute (*document, fZoomID);
     inputMonitorShowsKeyCopy = document->getBoolAttribute (inpMonitorForSC);
     inputMonitorShowsKey.exchange (inputMonitorShowsKeyCopy);
     links.inputSlider.value = document->getBoolAttribute (INP_SLIDER_ID);

@@ -1,6 +1,7 @@
 #include "XmlFiles.h"
 
 #include <cmath>
+#include <string>
 
 namespace tolwisp
 {
@@ -57,6 +58,38 @@ namespace
     }
 }
 
+juce::String textFromUntrustedUtf8 (const void* data, size_t numBytes)
+{
+    const auto* bytes = static_cast<const juce::uint8*> (data);
+    std::string clean;
+    clean.reserve (numBytes);
+    size_t i = (numBytes >= 3 && bytes[0] == 0xef && bytes[1] == 0xbb && bytes[2] == 0xbf) ? 3 : 0;
+
+    while (i < numBytes && bytes[i] != 0)
+    {
+        const auto lead = bytes[i];
+        const size_t extra = lead < 0x80 ? 0 : (lead >= 0xc2 && lead <= 0xdf) ? 1 : (lead >= 0xe0 && lead <= 0xef) ? 2
+                                                : (lead >= 0xf0 && lead <= 0xf4) ? 3 : (size_t) -1;
+        bool wellFormed = extra != (size_t) -1 && i + extra < numBytes;
+
+        for (size_t k = 1; wellFormed && k <= extra; ++k)
+            wellFormed = (bytes[i + k] & 0xc0) == 0x80;
+
+        if (wellFormed)
+        {
+            clean.append (reinterpret_cast<const char*> (bytes + i), extra + 1);
+            i += extra + 1;
+        }
+        else
+        {
+            clean.push_back ('?');
+            ++i;
+        }
+    }
+
+    return juce::String::fromUTF8 (clean.data(), (int) clean.size());
+}
+
 std::unique_ptr<juce::XmlElement> parseDocument (const juce::String& text)
 {
     if (! nestsWithinLimit (text))
@@ -67,10 +100,12 @@ std::unique_ptr<juce::XmlElement> parseDocument (const juce::String& text)
 
 std::unique_ptr<juce::XmlElement> parseDocumentFile (const juce::File& file)
 {
-    if (! file.existsAsFile())
+    juce::MemoryBlock bytes;
+
+    if (! file.existsAsFile() || ! file.loadFileAsData (bytes))
         return {};
 
-    return parseDocument (file.loadFileAsString());
+    return parseDocument (textFromUntrustedUtf8 (bytes.getData(), bytes.getSize()));
 }
 
 bool writeDocumentFile (const juce::XmlElement& element, const juce::File& target)

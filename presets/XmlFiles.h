@@ -12,6 +12,12 @@ namespace tolwisp
 /** Parses a document, or gives null when the text is not XML or nests deeper
     than any document of this plug-in could (the parser recurses per level). */
 std::unique_ptr<juce::XmlElement> parseDocument (const juce::String& text);
+
+/** Text of untrusted bytes meant as UTF-8: a leading byte-order mark is
+    dropped and every byte that is not part of a well-formed sequence becomes
+    '?', since the framework's string conversion overruns its buffer on some
+    malformed sequences. Stops at the first 0 byte. */
+juce::String textFromUntrustedUtf8 (const void* data, size_t numBytes);
 std::unique_ptr<juce::XmlElement> parseDocumentFile (const juce::File& file);
 
 /** Writes the element with the XML declaration, CR LF line ends and lines
