@@ -276,7 +276,10 @@ void TolWispAudioProcessor::setFeedback (bool on)
 
 void TolWispAudioProcessor::setOnOff (bool on)
 {
-    store (onTarget, on);
+    // Hosts resend unchanged values; only a real switch starts a transition, or a
+    // resent "on" would stop the threshold ramp halfway and leave it there.
+    if (onTarget.exchange (on) == on)
+        return;
 
     if (on)
     {

@@ -84,7 +84,7 @@ TEST (HostedVst3, FourteenParametersInOrderThenTheWrappersBypass)
         EXPECT_EQ (h->getName (64), names[i]);
         EXPECT_EQ (e->getName (64), names[i]);
         EXPECT_NEAR (h->getDefaultValue(), e->getDefaultValue(), 1.0e-6f);
-        EXPECT_NEAR (h->getValue(), e->getDefaultValue(), 1.0e-6f);
+        EXPECT_NEAR (h->getValue(), e->getValue(), 1.0e-6f) << "both start from the same default state";
 
         // The range ends, the middle and the default as the plug-in itself prints them.
         for (const float v : { 0.0f, 0.5f, 1.0f, e->getDefaultValue() })
@@ -157,6 +157,27 @@ juce::AudioBuffer<float> run (juce::AudioProcessor& p, const juce::AudioBuffer<f
     return out;
 }
 
+/** Lets the host side see what the plug-in announced (latency changes arrive as messages). */
+void serviceMessages()
+{
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+}
+
+/** Gives a processor our state blob: directly, or through the VST3 host's own state format. */
+void applyState (juce::AudioProcessor& p, const juce::MemoryBlock& state)
+{
+    if (auto* hosted = dynamic_cast<juce::AudioPluginInstance*> (&p))
+        tolwisp::host::setPluginState (*hosted, state);
+    else
+        p.setStateInformation (state.getData(), (int) state.getSize());
+}
+
+std::unique_ptr<juce::XmlElement> ownStateOf (juce::AudioPluginInstance& p)
+{
+    const auto blob = tolwisp::host::getPluginState (p);
+    return juce::AudioProcessor::getXmlFromBinary (blob.getData(), (int) blob.getSize());
+}
+
 void setSideChain (juce::AudioProcessor& p, const juce::AudioChannelSet& set)
 {
     auto layout = p.getBusesLayout();
@@ -203,7 +224,7 @@ TEST_P (HostedVst3Modes, ProcessesExactlyAsTheProcessorItself)
     for (juce::AudioProcessor* p : { (juce::AudioProcessor*) plugin.get(), (juce::AudioProcessor*) &own })
     {
         p->prepareToPlay (rate, blockSize);
-        p->setStateInformation (state.getData(), (int) state.getSize());
+        applyState (*p, state);
     }
     EXPECT_EQ (own.processMode.load(), c.expectedMode);
 
@@ -235,11 +256,13 @@ TEST (HostedVst3, LatencyFollowsLookAhead)
         Switches on;
         on.lookAhead = true;
         const auto withLookAhead = stateWith (on);
-        plugin->setStateInformation (withLookAhead.getData(), (int) withLookAhead.getSize());
+        applyState (*plugin, withLookAhead);
+        serviceMessages();
         EXPECT_EQ (plugin->getLatencySamples(), expected);
 
         const auto without = stateWith ({});
-        plugin->setStateInformation (without.getData(), (int) without.getSize());
+        applyState (*plugin, without);
+        serviceMessages();
         EXPECT_EQ (plugin->getLatencySamples(), 0);
     }
 }
@@ -261,7 +284,7 @@ TEST (HostedVst3, StateRoundTripsBetweenTwoInstances)
     s.lookAheadMs = 7.5f;
     auto state = stateWith (s);
     // Values set through the host parameters ride on top of the switches.
-    first->setStateInformation (state.getData(), (int) state.getSize());
+    applyState (*first, state);
     for (int i = 0; i < 14; ++i)
         params[i]->setValueNotifyingHost (random.nextFloat());
 
@@ -275,8 +298,8 @@ TEST (HostedVst3, StateRoundTripsBetweenTwoInstances)
 
     juce::MemoryBlock again;
     second->getStateInformation (again);
-    const auto a = juce::AudioProcessor::getXmlFromBinary (saved.getData(), (int) saved.getSize());
-    const auto b = juce::AudioProcessor::getXmlFromBinary (again.getData(), (int) again.getSize());
+    const auto a = ownStateOf (*first);
+    const auto b = ownStateOf (*second);
     ASSERT_NE (a, nullptr);
     ASSERT_NE (b, nullptr);
     for (const char* key : { tolwisp::AHE_ON_OFF_ID, tolwisp::AHE_ID, tolwisp::SIDECHAIN_SET_ID, tolwisp::AUDITION_ID,
@@ -306,7 +329,7 @@ TEST (HostedVst3, SideChainKeysTheDetectorInStereoAndMono)
         for (juce::AudioProcessor* p : { (juce::AudioProcessor*) plugin.get(), (juce::AudioProcessor*) &own })
         {
             p->prepareToPlay (rate, blockSize);
-            p->setStateInformation (state.getData(), (int) state.getSize());
+            applyState (*p, state);
         }
 
         // A quiet programme keyed by loud hits on the side chain.
@@ -418,7 +441,7 @@ TEST (HostedVst3Validation, RandomAutomationEvery32SamplesStaysFinite)
         s.lookAheadMs = 10.0f;
         const auto state = stateWith (s);
         plugin->prepareToPlay (rate, 32);
-        plugin->setStateInformation (state.getData(), (int) state.getSize());
+        applyState (*plugin, state);
 
         juce::Random random (lookAhead ? 11 : 3);
         juce::AudioBuffer<float> block (2, 32);
@@ -465,19 +488,30 @@ TEST (HostedVst3Validation, StateAndParametersFromOtherThreadsWhileAudioRuns)
     b.lookAhead = b.feedback = true;
     const auto stateA = stateWith (a);
     const auto stateB = stateWith (b);
+    std::atomic<bool> stateDone { false };
     std::thread stateThread ([&]
     {
         for (int i = 0; i < 50; ++i)
         {
             const auto& s = (i % 2 == 0) ? stateA : stateB;
-            plugin->setStateInformation (s.getData(), (int) s.getSize());
+            applyState (*plugin, s);
         }
+        stateDone = true;
     });
 
+    // This is the message thread: keep it serving while the other threads run.
     juce::Random random (5);
     for (int i = 0; i < 2000; ++i)
+    {
         plugin->getParameters()[random.nextInt (14)]->setValueNotifyingHost (random.nextFloat());
+        if (i % 50 == 0)
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
+    }
 
+    for (int i = 0; i < 20000 && ! stateDone.load(); ++i)
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
+
+    ASSERT_TRUE (stateDone.load()) << "setting the state from another thread did not finish";
     stateThread.join();
     stop = true;
     audio.join();

@@ -31,6 +31,37 @@ std::unique_ptr<juce::AudioPluginInstance> loadVst3 (const juce::File& bundle, d
     return format.createInstanceFromDescription (*types[0], sampleRate, blockSize, error);
 }
 
+void setPluginState (juce::AudioPluginInstance& plugin, const juce::MemoryBlock& ownState)
+{
+    juce::XmlElement hostState ("VST3PluginState");
+    hostState.createNewChildElement ("IComponent")->addTextElement (ownState.toBase64Encoding());
+    juce::MemoryBlock wrapped;
+    juce::AudioProcessor::copyXmlToBinary (hostState, wrapped);
+    plugin.setStateInformation (wrapped.getData(), (int) wrapped.getSize());
+}
+
+juce::MemoryBlock getPluginState (juce::AudioPluginInstance& plugin)
+{
+    juce::MemoryBlock hostState;
+    plugin.getStateInformation (hostState);
+    const auto outer = juce::AudioProcessor::getXmlFromBinary (hostState.getData(), (int) hostState.getSize());
+    auto* component = outer != nullptr ? outer->getChildByName ("IComponent") : nullptr;
+    juce::MemoryBlock inner;
+
+    if (component == nullptr || ! inner.fromBase64Encoding (component->getAllSubText()))
+        return {};
+
+    // JUCE's VST3 wrapper stores the processor's blob first, then its own data.
+    const auto* bytes = static_cast<const char*> (inner.getData());
+    if (inner.getSize() < 8 || std::memcmp (bytes, "VC2!", 4) != 0)
+        return {};
+
+    uint32_t length = 0;
+    std::memcpy (&length, bytes + 4, 4);
+    length = juce::ByteOrder::swapIfBigEndian (length);
+    return juce::MemoryBlock (bytes, juce::jmin ((size_t) length + 9, inner.getSize()));
+}
+
 juce::StringArray describe (juce::AudioPluginInstance& plugin)
 {
     juce::StringArray lines;

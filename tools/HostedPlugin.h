@@ -15,6 +15,13 @@ juce::File installedBundle();
 std::unique_ptr<juce::AudioPluginInstance> loadVst3 (const juce::File& bundle, double sampleRate,
                                                      int blockSize, juce::String& error);
 
+/** Gives a hosted VST3 the plug-in's own state blob, wrapped as JUCE's VST3 host keeps
+    component state, so the plug-in's setStateInformation receives it unchanged. */
+void setPluginState (juce::AudioPluginInstance& plugin, const juce::MemoryBlock& ownState);
+
+/** The plug-in's own state blob, taken out of the state the VST3 host keeps; empty if none. */
+juce::MemoryBlock getPluginState (juce::AudioPluginInstance& plugin);
+
 /** Identity, buses and parameters, as lines of text. */
 juce::StringArray describe (juce::AudioPluginInstance& plugin);
 } // namespace tolwisp::host

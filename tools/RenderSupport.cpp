@@ -509,8 +509,9 @@ int runRender (const RenderOptions& options, std::ostream& out, std::ostream& er
         }
         else
         {
+            // The plug-in's own default state, which the reference instance also started from.
             juce::MemoryBlock current;
-            plugin->getStateInformation (current);
+            reference.getStateInformation (current);
             document = juce::AudioProcessor::getXmlFromBinary (current.getData(), (int) current.getSize());
         }
 
@@ -520,7 +521,7 @@ int runRender (const RenderOptions& options, std::ostream& out, std::ostream& er
                 document->setAttribute (SIDECHAIN_SET_ID, 1);
             juce::MemoryBlock state;
             juce::AudioProcessor::copyXmlToBinary (*document, state);
-            plugin->setStateInformation (state.getData(), (int) state.getSize());
+            host::setPluginState (*plugin, state);
         }
     }
 
