@@ -547,6 +547,7 @@ void TolWispAudioProcessor::prepareParameterRamps (int numSamples)
         if (ramp.step != 0.0f)
         {
             ramp.rising = ! (ramp.step < 0.0f);
+            ramp.remaining = 10 * numSamples;
             store (ramp.active, true);
             rampsRunning = true;
         }
@@ -626,7 +627,7 @@ void TolWispAudioProcessor::advanceParameterRamps() noexcept
         const float reached = (float) lookAheadSamples;
         const float target = (float) ramp.target;
 
-        if (ramp.rising ? reached >= target : target >= reached)
+        if (--ramp.remaining <= 0 || (ramp.rising ? reached >= target : target >= reached))
         {
             lookAheadSamples = ramp.target;
             ramp.current = target;
