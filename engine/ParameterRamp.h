@@ -13,6 +13,7 @@ struct ParameterRamp
     std::atomic<float> target;
     float current;
     float step = 0.0f;
+    int remaining = 0;                 // samples left: the ramp lands on the target after exactly n
     bool rising = true;                // end test: current >= target, else target >= current
     std::atomic<bool> active { false };
     std::atomic<bool> dirty { false };
@@ -39,15 +40,18 @@ struct ParameterRamp
             return false;
 
         rising = ! (step < 0.0f);
+        remaining = (int) numSamples;
         return true;
     }
 
-    /** One sample; returns true on arrival, where current snaps to the target. */
+    /** One sample; returns true on arrival, where current snaps to the target.
+        Summing the step in floats can fall a hair short of the target after n
+        samples, so the count ends the ramp on time as well as the end test. */
     bool advance() noexcept
     {
         current += step;
 
-        if (! hasArrived())
+        if (--remaining > 0 && ! hasArrived())
             return false;
 
         current = getTarget();
@@ -77,6 +81,7 @@ struct LookAheadRamp
     float current = 0.0f;
     int target = 0;
     float step = 0.0f;
+    int remaining = 0;   // samples left, as in ParameterRamp
     bool rising = true;
     std::atomic<bool> active { false };
 };

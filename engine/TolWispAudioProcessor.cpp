@@ -550,6 +550,7 @@ void TolWispAudioProcessor::prepareParameterRamps (int numSamples)
         if (ramp.step != 0.0f)
         {
             ramp.rising = ! (ramp.step < 0.0f);
+            ramp.remaining = 10 * numSamples;
             store (ramp.active, true);
             rampsRunning = true;
         }
@@ -629,7 +630,7 @@ void TolWispAudioProcessor::advanceParameterRamps() noexcept
         const float reached = (float) lookAheadSamples;
         const float target = (float) ramp.target;
 
-        if (ramp.rising ? reached >= target : target >= reached)
+        if (--ramp.remaining <= 0 || (ramp.rising ? reached >= target : target >= reached))
         {
             lookAheadSamples = ramp.target;
             ramp.current = target;
