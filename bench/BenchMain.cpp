@@ -1,0 +1,223 @@
+// Benchmark process set-up: a private home folder (the processor reads the user's
+// settings and may install presets), one JUCE initialiser, and a console reporter
+// that adds per-sample figures to every run and prints a summary at the end.
+
+#include <benchmark/benchmark.h>
+#include <juce_events/juce_events.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace
+{
+constexpr double sampleRate = 48000.0;
+constexpr double minimumRealTimeFactor = 300.0;
+constexpr double maximumCostVsJuce = 2.0;
+constexpr double maximumBlockSizeDeviation = 0.20;
+const std::string compressorRow = "juce_compressor";
+const std::string plainModeRow = "tolwisp/mode:0/ramps_idle";
+const std::string idleSuffix = "/ramps_idle";
+
+/** Splits "row/block:512" into its row and block size (0 when there is none). */
+std::pair<std::string, int> splitName (const std::string& name)
+{
+    const auto at = name.rfind ("/block:");
+
+    if (at == std::string::npos)
+        return { name, 0 };
+
+    return { name.substr (0, at), std::atoi (name.c_str() + at + 7) };
+}
+
+std::string format (const char* pattern, double value)
+{
+    char text[64];
+    std::snprintf (text, sizeof (text), pattern, value);
+    return text;
+}
+
+class SummaryReporter : public benchmark::ConsoleReporter
+{
+public:
+    explicit SummaryReporter (OutputOptions options) : ConsoleReporter (options) {}
+
+    void ReportRuns (const std::vector<Run>& runs) override
+    {
+        std::vector<Run> shown (runs);
+
+        for (auto& run : shown)
+        {
+            const auto [row, block] = splitName (run.run_name.function_name);
+
+            if (run.run_type != Run::RT_Iteration || run.error_occurred || run.iterations == 0 || block <= 0)
+                continue;
+
+            const double ns = run.real_accumulated_time * 1.0e9 / ((double) run.iterations * block);
+            run.counters["ns_per_sample"] = ns;
+            run.counters["x_realtime"] = 1.0e9 / (ns * sampleRate);
+
+            if (std::find (rows.begin(), rows.end(), row) == rows.end())
+                rows.push_back (row);
+
+            // Over repetitions, the fastest run is the least disturbed one.
+            auto& best = nsPerSample[row][block];
+            best = best > 0.0 ? std::min (best, ns) : ns;
+
+            if (const double reference = figure (compressorRow, block); reference > 0.0)
+                run.counters["vs_juce"] = ns / reference;
+        }
+
+        ConsoleReporter::ReportRuns (shown);
+    }
+
+    void Finalize() override
+    {
+        ConsoleReporter::Finalize();
+        printSummary (GetOutputStream());
+    }
+
+private:
+    double figure (const std::string& row, int block) const
+    {
+        const auto r = nsPerSample.find (row);
+        if (r == nsPerSample.end())
+            return 0.0;
+        const auto b = r->second.find (block);
+        return b == r->second.end() ? 0.0 : b->second;
+    }
+
+    std::vector<int> blockSizes() const
+    {
+        std::vector<int> sizes;
+        for (const auto& [row, byBlock] : nsPerSample)
+            for (const auto& [block, ns] : byBlock)
+                if (std::find (sizes.begin(), sizes.end(), block) == sizes.end())
+                    sizes.push_back (block);
+        std::sort (sizes.begin(), sizes.end());
+        return sizes;
+    }
+
+    void printSummary (std::ostream& out) const
+    {
+        if (rows.empty())
+            return;
+
+        const auto sizes = blockSizes();
+        char line[256];
+        out << "\nSummary: ns per stereo sample | times real time at 48 kHz | cost relative to juce::dsp::Compressor\n";
+        std::snprintf (line, sizeof (line), "%-34s", "");
+        out << line;
+        for (int block : sizes)
+        {
+            std::snprintf (line, sizeof (line), "  %-26s", ("block " + std::to_string (block)).c_str());
+            out << line;
+        }
+        out << '\n';
+
+        for (const auto& row : rows)
+        {
+            std::snprintf (line, sizeof (line), "%-34s", row.c_str());
+            out << line;
+            for (int block : sizes)
+            {
+                const double ns = figure (row, block);
+                const double reference = figure (compressorRow, block);
+                std::string cell = "-";
+                if (ns > 0.0)
+                    cell = format ("%7.2f", ns) + format (" %8.0fx", 1.0e9 / (ns * sampleRate))
+                         + (reference > 0.0 ? format (" %6.2f", ns / reference) : std::string ("      -"));
+                std::snprintf (line, sizeof (line), "  %-26s", cell.c_str());
+                out << line;
+            }
+            out << '\n';
+        }
+
+        printTargets (out, sizes);
+        out.flush();
+    }
+
+    void printTargets (std::ostream& out, const std::vector<int>& sizes) const
+    {
+        std::string slowMisses, costMisses, spreadMisses;
+        const int referenceBlock = sizes.back();
+
+        for (const auto& row : rows)
+        {
+            if (row.size() < idleSuffix.size() || row.compare (row.size() - idleSuffix.size(), idleSuffix.size(), idleSuffix) != 0)
+                continue;
+
+            const double reference = figure (row, referenceBlock);
+
+            for (int block : sizes)
+            {
+                const double ns = figure (row, block);
+                if (ns <= 0.0)
+                    continue;
+
+                const std::string where = " " + row + " block " + std::to_string (block);
+                const double factor = 1.0e9 / (ns * sampleRate);
+                if (factor < minimumRealTimeFactor)
+                    slowMisses += where + format (" (%.0fx)", factor);
+
+                if (row == plainModeRow)
+                    if (const double juce = figure (compressorRow, block); juce > 0.0 && ns / juce > maximumCostVsJuce)
+                        costMisses += where + format (" (%.2fx)", ns / juce);
+
+                if (reference > 0.0 && std::abs (ns / reference - 1.0) > maximumBlockSizeDeviation)
+                    spreadMisses += where + format (" (%+.0f %%)", (ns / reference - 1.0) * 100.0);
+            }
+        }
+
+        const auto verdict = [] (const std::string& misses) { return misses.empty() ? std::string (" met") : " missed:" + misses; };
+        out << "\nTargets (ramps idle)\n"
+            << "  at least 300x real time:" << verdict (slowMisses) << '\n'
+            << "  mode 0 at most 2x juce::dsp::Compressor:" << verdict (costMisses) << '\n'
+            << "  per-sample cost within 20 % of block " << referenceBlock << ":" << verdict (spreadMisses) << '\n';
+    }
+
+    std::vector<std::string> rows;
+    std::map<std::string, std::map<int, double>> nsPerSample;
+};
+
+std::string makePrivateHome()
+{
+    std::string pattern = (std::filesystem::temp_directory_path() / "tolwisp-bench-home-XXXXXX").string();
+    if (mkdtemp (pattern.data()) == nullptr)
+    {
+        std::perror ("mkdtemp");
+        std::exit (2);
+    }
+    const auto config = std::filesystem::path (pattern) / ".config";
+    std::filesystem::create_directories (config);
+    setenv ("HOME", pattern.c_str(), 1);
+    setenv ("XDG_CONFIG_HOME", config.c_str(), 1);
+    return pattern;
+}
+} // namespace
+
+int main (int argc, char** argv)
+{
+    benchmark::Initialize (&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments (argc, argv))
+        return 1;
+
+    const auto home = makePrivateHome();
+    int result = 0;
+    {
+        juce::ScopedJuceInitialiser_GUI juce;
+        const auto colour = isatty (fileno (stdout)) ? benchmark::ConsoleReporter::OO_Color : benchmark::ConsoleReporter::OO_None;
+        SummaryReporter reporter (benchmark::ConsoleReporter::OutputOptions (colour | benchmark::ConsoleReporter::OO_Tabular));
+        result = benchmark::RunSpecifiedBenchmarks (&reporter) == 0 ? 1 : 0;
+    }
+    benchmark::Shutdown();
+
+    std::error_code ignored;
+    std::filesystem::remove_all (home, ignored);
+    return result;
+}
