@@ -55,7 +55,11 @@ public:
         {
             const auto [row, block] = splitName (run.run_name.function_name);
 
-            if (run.run_type != Run::RT_Iteration || run.error_occurred || run.iterations == 0 || block <= 0)
+            // Per repetition, and the median of repetitions (the only figure when
+            // only aggregates are reported).
+            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+
+            if ((run.run_type != Run::RT_Iteration && ! median) || run.error_occurred || run.iterations == 0 || block <= 0)
                 continue;
 
             const double ns = run.real_accumulated_time * 1.0e9 / ((double) run.iterations * block);
@@ -66,7 +70,7 @@ public:
                 rows.push_back (row);
 
             // Over repetitions, the fastest run is the least disturbed one.
-            auto& best = nsPerSample[row][block];
+            auto& best = (median ? medianNsPerSample : nsPerSample)[row][block];
             best = best > 0.0 ? std::min (best, ns) : ns;
 
             if (const double reference = figure (compressorRow, block); reference > 0.0)
@@ -83,22 +87,32 @@ public:
     }
 
 private:
-    double figure (const std::string& row, int block) const
+    using Figures = std::map<std::string, std::map<int, double>>;
+
+    static double lookUp (const Figures& figures, const std::string& row, int block)
     {
-        const auto r = nsPerSample.find (row);
-        if (r == nsPerSample.end())
+        const auto r = figures.find (row);
+        if (r == figures.end())
             return 0.0;
         const auto b = r->second.find (block);
         return b == r->second.end() ? 0.0 : b->second;
     }
 
+    /** ns per sample: the fastest repetition, else the median of repetitions. */
+    double figure (const std::string& row, int block) const
+    {
+        const double best = lookUp (nsPerSample, row, block);
+        return best > 0.0 ? best : lookUp (medianNsPerSample, row, block);
+    }
+
     std::vector<int> blockSizes() const
     {
         std::vector<int> sizes;
-        for (const auto& [row, byBlock] : nsPerSample)
-            for (const auto& [block, ns] : byBlock)
-                if (std::find (sizes.begin(), sizes.end(), block) == sizes.end())
-                    sizes.push_back (block);
+        for (const auto* figures : { &nsPerSample, &medianNsPerSample })
+            for (const auto& [row, byBlock] : *figures)
+                for (const auto& [block, ns] : byBlock)
+                    if (std::find (sizes.begin(), sizes.end(), block) == sizes.end())
+                        sizes.push_back (block);
         std::sort (sizes.begin(), sizes.end());
         return sizes;
     }
@@ -110,7 +124,7 @@ private:
 
         const auto sizes = blockSizes();
         char line[256];
-        out << "\nSummary: ns per stereo sample | times real time at 48 kHz | cost relative to juce::dsp::Compressor\n";
+        out << "\nSummary (fastest repetition; median when only aggregates are reported): ns per stereo sample | times real time at 48 kHz | cost relative to juce::dsp::Compressor\n";
         std::snprintf (line, sizeof (line), "%-34s", "");
         out << line;
         for (int block : sizes)
@@ -182,7 +196,7 @@ private:
     }
 
     std::vector<std::string> rows;
-    std::map<std::string, std::map<int, double>> nsPerSample;
+    Figures nsPerSample, medianNsPerSample;
 };
 
 std::string makePrivateHome()

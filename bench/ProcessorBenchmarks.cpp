@@ -7,6 +7,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -104,6 +105,7 @@ void processorBlocks (benchmark::State& state, int mode, bool thresholdMoving, i
     p.auditionOn = audition;
     p.setLookAhead (lookAhead);
     p.selectProcessMode();
+    p.setRateAndBufferSizeDetails (sampleRate, blockSize);   // as a host does before prepareToPlay
     p.prepareToPlay (sampleRate, blockSize);
 
     if (p.processMode.load() != mode)
@@ -124,8 +126,19 @@ void processorBlocks (benchmark::State& state, int mode, bool thresholdMoving, i
     };
 
     // The first block fades in and every ramp prepared by the refresh must end first.
+    float deepestGain = 1.0f;
     for (int done = 0; done < (int) sampleRate; done += blockSize)
+    {
         processNext();
+        deepestGain = std::min ({ deepestGain, p.channelGain[0], p.channelGain[1] });
+    }
+
+    // Audition modes only listen to the key; the others must really compress this signal.
+    if (! audition && ! (deepestGain < 0.9f))
+    {
+        state.SkipWithError ("the compressor does not reduce the gain");
+        return;
+    }
 
     // Idle: every ramp has ended. Moving: each block glides the curve's threshold to the new target.
     const float thresholdBefore = p.gainComputer.thresholdNorm.load();
