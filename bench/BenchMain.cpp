@@ -159,6 +159,7 @@ private:
     void printTargets (std::ostream& out, const std::vector<int>& sizes) const
     {
         std::string slowMisses, costMisses, spreadMisses;
+        bool slowChecked = false, costChecked = false, spreadChecked = false;
         const int referenceBlock = sizes.back();
 
         for (const auto& row : rows)
@@ -176,23 +177,34 @@ private:
 
                 const std::string where = " " + row + " block " + std::to_string (block);
                 const double factor = 1.0e9 / (ns * sampleRate);
+                slowChecked = true;
                 if (factor < minimumRealTimeFactor)
                     slowMisses += where + format (" (%.0fx)", factor);
 
-                if (row == plainModeRow)
-                    if (const double juce = figure (compressorRow, block); juce > 0.0 && ns / juce > maximumCostVsJuce)
+                if (const double juce = figure (compressorRow, block); row == plainModeRow && juce > 0.0)
+                {
+                    costChecked = true;
+                    if (ns / juce > maximumCostVsJuce)
                         costMisses += where + format (" (%.2fx)", ns / juce);
+                }
 
-                if (reference > 0.0 && std::abs (ns / reference - 1.0) > maximumBlockSizeDeviation)
-                    spreadMisses += where + format (" (%+.0f %%)", (ns / reference - 1.0) * 100.0);
+                if (reference > 0.0 && block != referenceBlock)
+                {
+                    spreadChecked = true;
+                    if (std::abs (ns / reference - 1.0) > maximumBlockSizeDeviation)
+                        spreadMisses += where + format (" (%+.0f %%)", (ns / reference - 1.0) * 100.0);
+                }
             }
         }
 
-        const auto verdict = [] (const std::string& misses) { return misses.empty() ? std::string (" met") : " missed:" + misses; };
+        const auto verdict = [] (bool checked, const std::string& misses)
+        {
+            return ! checked ? std::string (" not measured") : misses.empty() ? std::string (" met") : " missed:" + misses;
+        };
         out << "\nTargets (ramps idle)\n"
-            << "  at least 300x real time:" << verdict (slowMisses) << '\n'
-            << "  mode 0 at most 2x juce::dsp::Compressor:" << verdict (costMisses) << '\n'
-            << "  per-sample cost within 20 % of block " << referenceBlock << ":" << verdict (spreadMisses) << '\n';
+            << "  at least 300x real time:" << verdict (slowChecked, slowMisses) << '\n'
+            << "  mode 0 at most 2x juce::dsp::Compressor:" << verdict (costChecked, costMisses) << '\n'
+            << "  per-sample cost within 20 % of block " << referenceBlock << ":" << verdict (spreadChecked, spreadMisses) << '\n';
     }
 
     std::vector<std::string> rows;

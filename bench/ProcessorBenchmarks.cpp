@@ -21,6 +21,7 @@ constexpr int modes[] { tolwisp::modeNormal, tolwisp::modeFeedback, tolwisp::mod
 constexpr float thresholdDb = -20.0f;
 constexpr float movedThresholdDb = -22.0f;
 constexpr float attackMs = 10.0f, releaseMs = 100.0f, ratio = 4.0f;
+constexpr float lookAheadMs = 5.0f;
 
 //==============================================================================
 /** About four seconds of drum-like hits over a sustained two-note tone, a whole
@@ -104,6 +105,8 @@ void processorBlocks (benchmark::State& state, int mode, bool thresholdMoving, i
     p.editorControlLinks.audition.value = audition;
     p.auditionOn = audition;
     p.setLookAhead (lookAhead);
+    // A real look-ahead time, so the gain-ramp scheduler has work to do.
+    p.editorControlLinks.lookAheadTime.value = lookAheadMs;
     p.selectProcessMode();
     p.setRateAndBufferSizeDetails (sampleRate, blockSize);   // as a host does before prepareToPlay
     p.prepareToPlay (sampleRate, blockSize);
