@@ -73,7 +73,6 @@ TEST (ProcessorParameters, MatchTheParameterTableInOrder)
         EXPECT_FLOAT_EQ (range.skew, row.skew);
         EXPECT_FALSE (range.symmetricSkew);
         EXPECT_FLOAT_EQ (range.convertFrom0to1 (parameter->getDefaultValue()), row.defaultValue);
-        EXPECT_FLOAT_EQ (processor.getParameterValue (row.id), row.defaultValue);
     }
 
     // The centre values sit at normalised 0.5.

@@ -258,10 +258,11 @@ TEST_F (ProcessorAudio, PowerSwitchStopsARunningThresholdRamp)
     const float stopped = from + (to - from) * 64.0f / (float) blockSize;
     EXPECT_NEAR (processor.gainComputer.thresholdNorm.load(), stopped, 1.0e-5f);
 
+    // A host resending the unchanged On is no switch: the ramp runs on to its target.
     setParameter (processor, ON_OFF_ID, 1.0f);
     settle();
     EXPECT_FALSE (processor.thresholdRamp.active.load());
-    EXPECT_NEAR (processor.gainComputer.thresholdNorm.load(), stopped, 1.0e-5f);
+    EXPECT_NEAR (processor.gainComputer.thresholdNorm.load(), to, 1.0e-5f);
 }
 
 //==============================================================================
