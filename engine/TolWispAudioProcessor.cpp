@@ -428,9 +428,13 @@ void TolWispAudioProcessor::refreshAllParameters()
 }
 
 //==============================================================================
-void TolWispAudioProcessor::prepareToPlay (double sampleRate, int)
+void TolWispAudioProcessor::prepareToPlay (double sampleRate, int maximumBlockSize)
 {
-    preparedSampleRate = sampleRate;
+    // Wrappers set the rate before this call; a direct caller may not have, and the
+    // filter and envelope coefficients are computed from it.
+    if (getSampleRate() != sampleRate)
+        setRateAndBufferSizeDetails (sampleRate, maximumBlockSize);
+
     const int newLength = (int) (float) std::round (2.0 * sampleRate * 20.0 / 1000.0);
     const bool lengthChanged = newLength != lookAheadLength;
 
@@ -542,9 +546,11 @@ void TolWispAudioProcessor::prepareParameterRamps (int numSamples)
 
     if (lookAheadDirty.exchange (false))
     {
-        const int wanted = (int) std::round ((double) lookAheadMs.load() * getSampleRate() / 1000.0);
+        // Computed in double and bounded before the conversion, so no stored time can
+        // push the read position outside the line.
+        const double wanted = std::round ((double) lookAheadMs.load() * getSampleRate() / 1000.0);
         auto& ramp = lookAheadRamp;
-        ramp.target = wanted < lookAheadLength ? wanted : lookAheadLength - 1;
+        ramp.target = wanted < (double) lookAheadLength ? juce::jmax (0, (int) juce::jmax (0.0, wanted)) : lookAheadLength - 1;
         ramp.step = (float) (ramp.target - lookAheadSamples) / (10.0f * n);
 
         if (ramp.step != 0.0f)

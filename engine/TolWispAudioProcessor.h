@@ -244,7 +244,6 @@ private:
     void rebuildSideChainFilters() noexcept;
     bool onMessageThread() const;
 
-    double preparedSampleRate = 0.0;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TolWispAudioProcessor)
 };

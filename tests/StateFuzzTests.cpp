@@ -176,8 +176,11 @@ TEST_F (StateFuzz, MutatedHostBlobsNeverBreakTheProcessor)
         for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
             for (int s = 0; s < blockSize; ++s)
                 buffer.setSample (ch, s, random.nextFloat() * 2.0f - 1.0f);
-        // Whatever was restored must be processable (sanitizer builds watch this).
+        // Whatever was restored must be processable, and to finite audio.
         processor.processBlock (buffer, midi);
+        for (int ch = 0; ch < 2; ++ch)
+            for (int s = 0; s < blockSize; ++s)
+                ASSERT_TRUE (std::isfinite (buffer.getSample (ch, s))) << "iteration " << i;
     }
 }
 
