@@ -2,13 +2,23 @@
 #include "TolWispConstants.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace tolwisp
 {
 namespace
 {
     inline float get (const std::atomic<float>& f) noexcept { return f.load (std::memory_order_relaxed); }
-    inline void put (std::atomic<float>& f, float v) noexcept { f.exchange (v); }
+
+    // An exchange is a full barrier; the threshold ramp rewrites every field each
+    // sample, most of them with the value they already hold (compared bit for bit).
+    inline void put (std::atomic<float>& f, float v) noexcept
+    {
+        const float held = get (f);
+
+        if (std::memcmp (&held, &v, sizeof (float)) != 0)
+            f.exchange (v);
+    }
 }
 
 //==============================================================================
@@ -85,28 +95,43 @@ float GainComputer::normalisedToLinear (float y) noexcept
     return std::pow (10.0f, (1.0f - y) * -96.0f / 20.0f);
 }
 
+namespace
+{
+    // The static curve, inlined into the per-sample entry as well.
+    [[gnu::always_inline]] inline float curveGain (const GainComputer& c, float x) noexcept
+    {
+        const float lower = get (c.kneeLowerLin), upper = get (c.kneeUpperLin);
+        float y;
+
+        // NaN compares false everywhere and falls through to unity gain.
+        if (lower < x && x < upper)
+        {
+            const float n = GainComputer::normalisedLevel (x);
+            y = (get (c.kneeA) * n) * n + get (c.kneeB) * n + get (c.kneeC);
+        }
+        else if (! (x >= upper))
+        {
+            return 1.0f;
+        }
+        else
+        {
+            const float n = GainComputer::normalisedLevel (x);
+            y = get (c.slope) * n + get (c.intercept);
+        }
+
+        return GainComputer::normalisedToLinear (y) / x;
+    }
+}
+
 float GainComputer::gainThenSmooth (GainComputer& c, float& level, int& channel) noexcept
 {
-    float g = c.staticGainCurve (level);
+    float g = curveGain (c, level);
     return c.smoother.smoothGain (g, channel);
 }
 
 float GainComputer::staticGainCurve (float x) const noexcept
 {
-    // NaN compares false everywhere and falls through to unity gain.
-    if (get (kneeLowerLin) < x && x < get (kneeUpperLin))
-    {
-        const float n = normalisedLevel (x);
-        const float y = (get (kneeA) * n) * n + get (kneeB) * n + get (kneeC);
-        return normalisedToLinear (y) / x;
-    }
-
-    if (! (x >= get (kneeUpperLin)))
-        return 1.0f;
-
-    const float n = normalisedLevel (x);
-    const float y = get (slope) * n + get (intercept);
-    return normalisedToLinear (y) / x;
+    return curveGain (*this, x);
 }
 
 void GainComputer::setRatioCoefficients() noexcept
@@ -152,8 +177,11 @@ void GainComputer::setThresholdAndKnee() noexcept
         updateKneeCoefficients();
     }
 
-    put (kneeLowerLin, normalisedToLinear (get (kneeLowerNorm)));
-    put (kneeUpperLin, normalisedToLinear (get (kneeUpperNorm)));
+    const float lowerNorm = get (kneeLowerNorm), upperNorm = get (kneeUpperNorm);
+    const float lowerLin = normalisedToLinear (lowerNorm);
+    put (kneeLowerLin, lowerLin);
+    // A hard knee has both bounds at t: one power serves both.
+    put (kneeUpperLin, upperNorm == lowerNorm ? lowerLin : normalisedToLinear (upperNorm));
 }
 
 void GainComputer::updateKneeCoefficients() noexcept

@@ -30,10 +30,49 @@ namespace
     }
 
     /** The channel's key sample, through the side-chain filter while it is on. */
-    inline float filteredKey (TolWispAudioProcessor& p, int ch, int i, bool filterOn) noexcept
+    inline float filteredKey (const TolWispAudioProcessor& p, int ch, int i) noexcept
     {
-        const float key = p.keyChannels[ch][i];
-        return filterOn ? p.sideChainFilters[ch].processSample (key) : key;
+        return p.chunkKeys[ch][i - p.chunkStart];
+    }
+
+    /** Makes the keys of samples [start, start + n) ready for filteredKey: the filter
+        runs over them in one pass per channel (the same arithmetic, sample by sample,
+        as one step per sample), or the raw key is used while the filter is off. */
+    void prepareChunkKeys (TolWispAudioProcessor& p, int channels, int start, int n, bool filterOn) noexcept
+    {
+        p.chunkStart = start;
+
+        for (int ch = 0; ch < channels; ++ch)
+        {
+            if (! filterOn)
+            {
+                p.chunkKeys[ch] = p.keyChannels[ch] + start;
+                continue;
+            }
+
+            float* scratch = p.keyScratch[ch].data();
+            std::copy (p.keyChannels[ch] + start, p.keyChannels[ch] + start + n, scratch);
+            juce::dsp::AudioBlock<float> block (&scratch, 1, (size_t) n);
+            p.sideChainFilters[ch].process (juce::dsp::ProcessContextReplacing<float> (block));
+            p.chunkKeys[ch] = scratch;
+        }
+    }
+
+    /** Runs perSample (i) over the block in chunks that fit the key scratch. */
+    template <typename PerSample>
+    inline void forEachSample (TolWispAudioProcessor& p, int numSamples, int channels, PerSample&& perSample) noexcept
+    {
+        const bool filterOn = p.sideChainFilterOn.load (std::memory_order_relaxed);
+        const int chunk = (int) p.keyScratch[0].size();
+
+        for (int start = 0; start < numSamples; start += chunk)
+        {
+            const int n = juce::jmin (chunk, numSamples - start);
+            prepareChunkKeys (p, channels, start, n, filterOn);
+
+            for (int i = start; i < start + n; ++i)
+                perSample (i);
+        }
     }
 
     inline float detect (TolWispAudioProcessor& p, float level, int ch) noexcept
@@ -41,17 +80,31 @@ namespace
         return p.gainComputer.detectorEntry (p.gainComputer, level, ch);
     }
 
+    /** (a + b) mod n for a < n: one compare in place of a division on the per-sample
+        path; anything else still takes the remainder. */
+    inline unsigned wrapSum (unsigned a, unsigned b, unsigned n) noexcept
+    {
+        const unsigned sum = a + b;
+
+        if (sum < n)
+            return sum;
+
+        return b < n ? sum - n : sum % n;
+    }
+
+    inline int nextSlot (int slot, int n) noexcept { return (int) wrapSum ((unsigned) slot, 1u, (unsigned) n); }
+
     inline void advanceRing (LookAheadChannel& line, unsigned length, int lookAhead) noexcept
     {
-        line.writePos = (line.writePos + 1) % length;
-        line.readPos = (line.writePos + (unsigned) lookAhead) % length;
+        line.writePos = wrapSum (line.writePos, 1u, length);
+        line.readPos = wrapSum (line.writePos, (unsigned) lookAhead, length);
     }
 }
 
 //==============================================================================
 float computeChannelGain (TolWispAudioProcessor& p, juce::AudioBuffer<float>& buffer, int ch, int i) noexcept
 {
-    const float key = filteredKey (p, ch, i, p.sideChainFilterOn.load (std::memory_order_relaxed));
+    const float key = filteredKey (p, ch, i);
     p.keyLevel[ch] = std::abs (p.detectorGainRamp.current * key);
     p.channelGain[ch] = detect (p, p.keyLevel[ch], ch);
     return buffer.getReadPointer (ch)[i];
@@ -59,7 +112,7 @@ float computeChannelGain (TolWispAudioProcessor& p, juce::AudioBuffer<float>& bu
 
 float computeChannelGainFeedback (TolWispAudioProcessor& p, juce::AudioBuffer<float>& buffer, int ch, int i) noexcept
 {
-    const float key = filteredKey (p, ch, i, p.sideChainFilterOn.load (std::memory_order_relaxed));
+    const float key = filteredKey (p, ch, i);
     p.keyLevel[ch] = std::abs (p.detectorGainRamp.current * key);
     const float fedBack = (p.channelGain[ch] * p.keyLevel[ch]) * p.outputRamp.current;
     p.feedbackGain[ch] = detect (p, fedBack, ch);
@@ -78,7 +131,7 @@ void processSamplesDirect (TolWispAudioProcessor& p, juce::AudioBuffer<float>& b
     for (int ch = 0; ch < channels; ++ch)
         out[ch] = buffer.getWritePointer (ch);
 
-    for (int i = 0; i < numSamples; ++i)
+    forEachSample (p, numSamples, channels, [&] (int i)
     {
         if (p.rampsRunning)
             p.advanceParameterRamps();
@@ -100,7 +153,7 @@ void processSamplesDirect (TolWispAudioProcessor& p, juce::AudioBuffer<float>& b
             if (p.feedbackActive)
                 p.channelGain[ch] = p.feedbackGain[ch];
         }
-    }
+    });
 }
 
 void processSamplesAudition (TolWispAudioProcessor& p, juce::AudioBuffer<float>& buffer) noexcept
@@ -108,22 +161,21 @@ void processSamplesAudition (TolWispAudioProcessor& p, juce::AudioBuffer<float>&
     const int numSamples = buffer.getNumSamples();
     const int channels = p.blockChannelCount;
     const bool meters = metersWanted (p);
-    const bool filterOn = p.sideChainFilterOn.load (std::memory_order_relaxed);
 
-    for (int i = 0; i < numSamples; ++i)
+    forEachSample (p, numSamples, channels, [&] (int i)
     {
         if (p.rampsRunning)
             p.advanceParameterRamps();
 
         for (int ch = 0; ch < channels; ++ch)
         {
-            const float v = filteredKey (p, ch, i, filterOn) * p.detectorGainRamp.current;
+            const float v = filteredKey (p, ch, i) * p.detectorGainRamp.current;
             buffer.getWritePointer (ch)[i] = v;
 
             if (meters)
                 feedMeters (p, ch, 0.0f, p.wetDryRamp.dryCurrent + p.wetDryRamp.current, std::abs (v));
         }
-    }
+    });
 }
 
 //==============================================================================
@@ -155,10 +207,10 @@ void lookAheadGainRamp (TolWispAudioProcessor& p, int ch) noexcept
         const int count = qw - qr + (qw < qr ? n : 0);
         const auto distanceTo = [r, n] (int from) { const int len = r - from; return len > 0 ? len : len + n; };
         bool replaced = false;
+        int slot = qr;
 
-        for (int j = 0; j <= count; ++j)
+        for (int j = 0; j <= count; ++j, slot = nextSlot (slot, n))
         {
-            const int slot = (qr + j) % n;
             float m, start;
             int length;
 
@@ -197,13 +249,13 @@ void lookAheadGainRamp (TolWispAudioProcessor& p, int ch) noexcept
         {
             const int p0 = line.segEnd[(size_t) qw];
             const int length = distanceTo (p0);
-            const int slot = (qw + 1) % n;
-            line.queueWrite = slot;
-            line.segEnd[(size_t) slot] = r;
-            line.segStart[(size_t) slot] = ring[(size_t) p0];
-            line.segSlope[(size_t) slot] = (g - ring[(size_t) p0]) / (float) length;
-            line.segTarget[(size_t) slot] = g;
-            line.segLength[(size_t) slot] = length;
+            const int next = nextSlot (qw, n);
+            line.queueWrite = next;
+            line.segEnd[(size_t) next] = r;
+            line.segStart[(size_t) next] = ring[(size_t) p0];
+            line.segSlope[(size_t) next] = (g - ring[(size_t) p0]) / (float) length;
+            line.segTarget[(size_t) next] = g;
+            line.segLength[(size_t) next] = length;
         }
     }
 
@@ -230,7 +282,7 @@ void lookAheadGainRamp (TolWispAudioProcessor& p, int ch) noexcept
             if (line.queueRead == line.queueWrite)
                 line.rampActive = false;
             else
-                line.queueRead = (k + 1) % n;
+                line.queueRead = nextSlot (k, n);
         }
     }
 
@@ -246,9 +298,12 @@ void processSamplesLookAhead (TolWispAudioProcessor& p, juce::AudioBuffer<float>
     const bool editorOpen = p.editorOpen.load (std::memory_order_relaxed);
     const bool meters = metersWanted (p);
     const bool inputShowsKey = p.inputMonitorShowsKey.load (std::memory_order_relaxed);
-    const bool filterOn = p.sideChainFilterOn.load (std::memory_order_relaxed);
+    float* out[2] { nullptr, nullptr };
 
-    for (int i = 0; i < numSamples; ++i)
+    for (int ch = 0; ch < channels; ++ch)
+        out[ch] = buffer.getWritePointer (ch);
+
+    forEachSample (p, numSamples, channels, [&] (int i)
     {
         if (p.rampsRunning)
             p.advanceParameterRamps();
@@ -269,9 +324,9 @@ void processSamplesLookAhead (TolWispAudioProcessor& p, juce::AudioBuffer<float>
             else
                 p.channelGain[ch] = detect (p, p.keyLevel[ch], ch);
 
-            float* samples = buffer.getWritePointer (ch);
+            float* samples = out[ch];
             const float x = samples[i];
-            const float key = filteredKey (p, ch, i, filterOn);
+            const float key = filteredKey (p, ch, i);
 
             lookAheadGainRamp (p, ch);
             const float gLA = line.lookAheadGain;
@@ -296,7 +351,7 @@ void processSamplesLookAhead (TolWispAudioProcessor& p, juce::AudioBuffer<float>
             if (p.feedbackActive)
                 p.channelGain[ch] = p.feedbackGain[ch];
         }
-    }
+    });
 }
 
 void processSamplesLookAheadAudition (TolWispAudioProcessor& p, juce::AudioBuffer<float>& buffer) noexcept
@@ -305,9 +360,8 @@ void processSamplesLookAheadAudition (TolWispAudioProcessor& p, juce::AudioBuffe
     const int channels = p.blockChannelCount;
     const unsigned length = (unsigned) p.lookAheadLength;
     const bool meters = metersWanted (p);
-    const bool filterOn = p.sideChainFilterOn.load (std::memory_order_relaxed);
 
-    for (int i = 0; i < numSamples; ++i)
+    forEachSample (p, numSamples, channels, [&] (int i)
     {
         if (p.rampsRunning)
             p.advanceParameterRamps();
@@ -316,7 +370,7 @@ void processSamplesLookAheadAudition (TolWispAudioProcessor& p, juce::AudioBuffe
         {
             auto& line = p.lookAheadLine.channels[ch];
             const unsigned wp = line.writePos;
-            const float key = filteredKey (p, ch, i, filterOn);
+            const float key = filteredKey (p, ch, i);
             const float y = line.keyRing[wp];
             buffer.getWritePointer (ch)[i] = y;
 
@@ -326,6 +380,6 @@ void processSamplesLookAheadAudition (TolWispAudioProcessor& p, juce::AudioBuffe
             line.keyRing[wp] = key * p.detectorGainRamp.current;
             advanceRing (line, length, p.lookAheadSamples);
         }
-    }
+    });
 }
 } // namespace tolwisp

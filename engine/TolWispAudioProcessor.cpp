@@ -457,6 +457,9 @@ void TolWispAudioProcessor::prepareToPlay (double sampleRate, int maximumBlockSi
         lookAheadRamp.current = juce::jmin (lookAheadRamp.current, (float) last);
     }
 
+    for (auto& scratch : keyScratch)
+        scratch.assign ((size_t) juce::jmax (maximumBlockSize, 512), 0.0f);
+
     outputChannelCount = getTotalNumOutputChannels();
     processChannelCount = getBusCount (true) == 0 ? 0 : juce::jmin (2, getChannelCountOfBus (true, 0));
 

@@ -189,6 +189,11 @@ public:
     int keyChannelCount = 0;       // channels of the key bus in this block
     int blockChannelCount = 0;     // processChannelCount, bounded by this block's buffer
     const float* keyChannels[2] { nullptr, nullptr };   // key of channel ch, this block
+    // The key of the samples the kernel is working through, filtered ahead in one
+    // pass per channel: chunkKeys[ch][i - chunkStart] is the key of sample i.
+    const float* chunkKeys[2] { nullptr, nullptr };
+    int chunkStart = 0;
+    std::vector<float> keyScratch[2];                    // sized in prepareToPlay
 
     // DSP state, kept across prepareToPlay, mode changes and power transitions.
     juce::dsp::IIR::Filter<float> sideChainFilters[2];
