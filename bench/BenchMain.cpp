@@ -2,6 +2,8 @@
 // settings and may install presets), one JUCE initialiser, and a console reporter
 // that adds per-sample figures to every run and prints a summary at the end.
 
+#include "PrivateHome.h"
+
 #include <benchmark/benchmark.h>
 #include <juce_events/juce_events.h>
 
@@ -211,20 +213,6 @@ private:
     Figures nsPerSample, medianNsPerSample;
 };
 
-std::string makePrivateHome()
-{
-    std::string pattern = (std::filesystem::temp_directory_path() / "tolwisp-bench-home-XXXXXX").string();
-    if (mkdtemp (pattern.data()) == nullptr)
-    {
-        std::perror ("mkdtemp");
-        std::exit (2);
-    }
-    const auto config = std::filesystem::path (pattern) / ".config";
-    std::filesystem::create_directories (config);
-    setenv ("HOME", pattern.c_str(), 1);
-    setenv ("XDG_CONFIG_HOME", config.c_str(), 1);
-    return pattern;
-}
 } // namespace
 
 int main (int argc, char** argv)
@@ -233,7 +221,7 @@ int main (int argc, char** argv)
     if (benchmark::ReportUnrecognizedArguments (argc, argv))
         return 1;
 
-    const auto home = makePrivateHome();
+    const auto home = tolwisp::testing::makePrivateHome ("tolwisp-bench-home");
     int result = 0;
     {
         juce::ScopedJuceInitialiser_GUI juce;

@@ -1,6 +1,8 @@
 // Test process set-up: a private home folder, so that no test reads or writes the
 // real user's settings or presets, and one JUCE initialiser for the whole run.
 
+#include "PrivateHome.h"
+
 #include <gtest/gtest.h>
 #include <juce_events/juce_events.h>
 
@@ -21,25 +23,11 @@ private:
     std::unique_ptr<juce::ScopedJuceInitialiser_GUI> initialiser;
 };
 
-std::string makePrivateHome()
-{
-    std::string pattern = (std::filesystem::temp_directory_path() / "tolwisp-test-home-XXXXXX").string();
-    if (mkdtemp (pattern.data()) == nullptr)
-    {
-        std::perror ("mkdtemp");
-        std::exit (2);
-    }
-    const auto config = std::filesystem::path (pattern) / ".config";
-    std::filesystem::create_directories (config);
-    setenv ("HOME", pattern.c_str(), 1);
-    setenv ("XDG_CONFIG_HOME", config.c_str(), 1);
-    return pattern;
-}
 } // namespace
 
 int main (int argc, char** argv)
 {
-    const auto home = makePrivateHome();
+    const auto home = tolwisp::testing::makePrivateHome ("tolwisp-test-home");
     ::testing::InitGoogleTest (&argc, argv);
     ::testing::AddGlobalTestEnvironment (new JuceEnvironment());
     const int result = RUN_ALL_TESTS();
