@@ -80,6 +80,20 @@ namespace
         return p.gainComputer.detectorEntry (p.gainComputer, level, ch);
     }
 
+    struct WritePointers
+    {
+        float* channel[2] { nullptr, nullptr };
+        float* operator[] (int ch) const noexcept { return channel[ch]; }
+    };
+
+    inline WritePointers writePointers (juce::AudioBuffer<float>& buffer, int channels) noexcept
+    {
+        WritePointers pointers;
+        for (int ch = 0; ch < channels; ++ch)
+            pointers.channel[ch] = buffer.getWritePointer (ch);
+        return pointers;
+    }
+
     /** (a + b) mod n for a < n: one compare in place of a division on the per-sample
         path; anything else still takes the remainder. */
     inline unsigned wrapSum (unsigned a, unsigned b, unsigned n) noexcept
@@ -126,10 +140,7 @@ void processSamplesDirect (TolWispAudioProcessor& p, juce::AudioBuffer<float>& b
     const bool meters = metersWanted (p);
     const bool inputShowsKey = p.inputMonitorShowsKey.load (std::memory_order_relaxed);
     const auto channelGainFn = p.gainComputerFn;
-    float* out[2] { nullptr, nullptr };
-
-    for (int ch = 0; ch < channels; ++ch)
-        out[ch] = buffer.getWritePointer (ch);
+    const auto out = writePointers (buffer, channels);
 
     forEachSample (p, numSamples, channels, [&] (int i)
     {
@@ -298,10 +309,7 @@ void processSamplesLookAhead (TolWispAudioProcessor& p, juce::AudioBuffer<float>
     const bool editorOpen = p.editorOpen.load (std::memory_order_relaxed);
     const bool meters = metersWanted (p);
     const bool inputShowsKey = p.inputMonitorShowsKey.load (std::memory_order_relaxed);
-    float* out[2] { nullptr, nullptr };
-
-    for (int ch = 0; ch < channels; ++ch)
-        out[ch] = buffer.getWritePointer (ch);
+    const auto out = writePointers (buffer, channels);
 
     forEachSample (p, numSamples, channels, [&] (int i)
     {
