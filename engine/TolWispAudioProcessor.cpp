@@ -387,7 +387,7 @@ void TolWispAudioProcessor::refreshAllParameters()
     }
     else
     {
-        store (lookAheadMs, links.lookAheadTime.value);
+        store (lookAheadMs, links.lookAheadTime.value.load());
         raise (lookAheadDirty);
         raise (rampsDirty);
     }
@@ -413,7 +413,7 @@ void TolWispAudioProcessor::refreshAllParameters()
     }
     else
     {
-        store (auditionOn, links.audition.value);
+        store (auditionOn, links.audition.value.load());
         selectProcessMode();
     }
 

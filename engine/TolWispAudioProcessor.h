@@ -25,11 +25,12 @@ enum ProcessMode
 };
 
 /** A stored non-automated setting and the editor control that shows it (null
-    while no editor exists). */
+    while no editor exists). The value is atomic: host state calls read and write
+    it on their own threads while the message thread may do the same. */
 template <typename Value, typename Control>
 struct ControlLink
 {
-    Value value {};
+    std::atomic<Value> value {};
     Control* control = nullptr;
 };
 
