@@ -59,7 +59,7 @@ struct PresetSelectionState
 {
     std::atomic<int> chosenPresetId { 1 };
     std::atomic<bool> presetModified { false };
-    bool presetOutOfChooser = false;
+    std::atomic<bool> presetOutOfChooser { false };
     juce::File presetFile;
     std::atomic<bool> presetChangeWatch { false };
     std::atomic<bool> allPresetValues { true };
@@ -158,9 +158,10 @@ public:
     std::atomic<int> sideChainKey { 0 };
     std::atomic<bool> inputToDetectorOnly { false };
     std::atomic<bool> inputMonitorShowsKey { false };
-    bool inputMonitorShowsKeyCopy = false;   // the value written into the state
-    int zoomID = 3;
-    bool catchThresh = true;
+    // State bookkeeping: read and written by host state calls on any thread.
+    std::atomic<bool> inputMonitorShowsKeyCopy { false };   // the value written into the state
+    std::atomic<int> zoomID { 3 };
+    std::atomic<bool> catchThresh { true };
 
     // Dirty flags, consumed at the next block start.
     std::atomic<bool> settingsDirty { false }, attackDirty { false }, releaseDirty { false },
