@@ -60,9 +60,27 @@ struct PresetSelectionState
     std::atomic<int> chosenPresetId { 1 };
     std::atomic<bool> presetModified { false };
     std::atomic<bool> presetOutOfChooser { false };
-    juce::File presetFile;
     std::atomic<bool> presetChangeWatch { false };
     std::atomic<bool> allPresetValues { true };
+
+    // Host state calls may save and restore the file on two threads at once, and a
+    // path cannot be swapped atomically, so a short lock guards it. The audio
+    // thread never touches it.
+    juce::File getPresetFile() const
+    {
+        const juce::SpinLock::ScopedLockType lock (presetFileLock);
+        return presetFile;
+    }
+
+    void setPresetFile (juce::File file)
+    {
+        const juce::SpinLock::ScopedLockType lock (presetFileLock);
+        std::swap (presetFile, file);
+    }
+
+private:
+    juce::File presetFile;
+    mutable juce::SpinLock presetFileLock;
 };
 
 /** Per channel peaks and minimum gain for the meters; the audio thread only
