@@ -161,8 +161,10 @@ public:
     //==========================================================================
     // Parameter inputs (Parts of the engine read these on the audio thread).
     std::atomic<float> inputGainLinear { 0.0f };
-    float mainInputGainOn = 0.0f, detectorGainOn = 0.0f, outputGainOn = 0.0f, masterGainOn = 0.0f;
-    float wetOn = 0.0f, dryOn = 0.0f;
+    // The on-state values: setters on several threads at once write them.
+    std::atomic<float> mainInputGainOn { 0.0f }, detectorGainOn { 0.0f }, outputGainOn { 0.0f },
+                       masterGainOn { 0.0f };
+    std::atomic<float> wetOn { 0.0f }, dryOn { 0.0f };
     std::atomic<float> attackMs { 10.0f };
     std::atomic<float> releaseMs { 250.0f };
     std::atomic<float> lockTimeMs { 0.0f };
