@@ -64,7 +64,7 @@ void TolWispAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
     xml->setAttribute (IS_ALL_PRESET_VALUES_ID, flag (selection.allPresetValues.load()));
     xml->setAttribute (INDEX_OF_CHOOSEN_PRESET_ID, selection.chosenPresetId.load());
     xml->setAttribute (IsPresetOutOfChooser, flag (selection.presetOutOfChooser));
-    xml->setAttribute (PresetFile, selection.presetFile.getFullPathName());
+    xml->setAttribute (PresetFile, selection.getPresetFile().getFullPathName());
 
     copyXmlToBinary (*xml, destData);
 }
@@ -99,7 +99,7 @@ void TolWispAudioProcessor::setStateInformation (const void* data, int sizeInByt
     selection.allPresetValues.exchange (document->getBoolAttribute (IS_ALL_PRESET_VALUES_ID));
     selection.chosenPresetId.exchange (readIntAttribute (*document, INDEX_OF_CHOOSEN_PRESET_ID));
     selection.presetOutOfChooser = document->getBoolAttribute (IsPresetOutOfChooser);
-    selection.presetFile = presetFileFromPath (document->getStringAttribute (PresetFile));
+    selection.setPresetFile (presetFileFromPath (document->getStringAttribute (PresetFile)));
 
     if (document->getTagName() == parameters.state.getType().toString())
     {

@@ -136,18 +136,18 @@ void TolWispAudioProcessor::inputRouting (float g)
 {
     if (inputToDetectorOnly.load())
     {
-        mainInputGainOn = 1.0f;
-        detectorGainOn = g;
+        store (mainInputGainOn, 1.0f);
+        store (detectorGainOn, g);
     }
     else if (sideChainKey.load() == 1)
     {
-        mainInputGainOn = g;
-        detectorGainOn = 1.0f;
+        store (mainInputGainOn, g);
+        store (detectorGainOn, 1.0f);
     }
     else
     {
-        mainInputGainOn = g;
-        detectorGainOn = g;
+        store (mainInputGainOn, g);
+        store (detectorGainOn, g);
     }
 }
 
@@ -159,25 +159,27 @@ void TolWispAudioProcessor::setInputGain (float dB)
 
     if (onTarget.load())
     {
-        setRampTarget (mainInputRamp, mainInputGainOn, rampsDirty);
-        setRampTarget (detectorGainRamp, detectorGainOn, rampsDirty);
+        setRampTarget (mainInputRamp, mainInputGainOn.load(), rampsDirty);
+        setRampTarget (detectorGainRamp, detectorGainOn.load(), rampsDirty);
     }
 }
 
 void TolWispAudioProcessor::setOutputGain (float dB)
 {
-    outputGainOn = decibelsToGain (dB);
+    const float g = decibelsToGain (dB);
+    store (outputGainOn, g);
 
     if (onTarget.load())
-        setRampTarget (outputRamp, outputGainOn, rampsDirty);
+        setRampTarget (outputRamp, g, rampsDirty);
 }
 
 void TolWispAudioProcessor::setMasterGain (float dB)
 {
-    masterGainOn = decibelsToGain (dB);
+    const float g = decibelsToGain (dB);
+    store (masterGainOn, g);
 
     if (onTarget.load())
-        setRampTarget (masterRamp, masterGainOn, rampsDirty);
+        setRampTarget (masterRamp, g, rampsDirty);
 }
 
 void TolWispAudioProcessor::setInputSliderMode (bool detectorOnly)
@@ -188,8 +190,8 @@ void TolWispAudioProcessor::setInputSliderMode (bool detectorOnly)
 
     if (onTarget.load())
     {
-        setRampTarget (mainInputRamp, mainInputGainOn, rampsDirty);
-        setRampTarget (detectorGainRamp, detectorGainOn, rampsDirty);
+        setRampTarget (mainInputRamp, mainInputGainOn.load(), rampsDirty);
+        setRampTarget (detectorGainRamp, detectorGainOn.load(), rampsDirty);
     }
 }
 
@@ -219,13 +221,15 @@ void TolWispAudioProcessor::setLookAhead (bool on)
 
 void TolWispAudioProcessor::setDryWet (float percent)
 {
-    wetOn = roundToStep (percent / 100.0f, 1000.0f);
-    dryOn = roundToStep (1.0f - wetOn, 1000.0f);
+    const float wet = roundToStep (percent / 100.0f, 1000.0f);
+    const float dry = roundToStep (1.0f - wet, 1000.0f);
+    store (wetOn, wet);
+    store (dryOn, dry);
 
     if (onTarget.load())
     {
-        wetDryRamp.dryTarget.exchange (dryOn);
-        setRampTarget (wetDryRamp, wetOn, rampsDirty);
+        wetDryRamp.dryTarget.exchange (dry);
+        setRampTarget (wetDryRamp, wet, rampsDirty);
     }
 }
 
@@ -283,12 +287,12 @@ void TolWispAudioProcessor::setOnOff (bool on)
 
     if (on)
     {
-        wetDryRamp.target.exchange (wetOn);
-        wetDryRamp.dryTarget.exchange (dryOn);
-        mainInputRamp.target.exchange (mainInputGainOn);
-        detectorGainRamp.target.exchange (detectorGainOn);
-        outputRamp.target.exchange (outputGainOn);
-        masterRamp.target.exchange (masterGainOn);
+        wetDryRamp.target.exchange (wetOn.load());
+        wetDryRamp.dryTarget.exchange (dryOn.load());
+        mainInputRamp.target.exchange (mainInputGainOn.load());
+        detectorGainRamp.target.exchange (detectorGainOn.load());
+        outputRamp.target.exchange (outputGainOn.load());
+        masterRamp.target.exchange (masterGainOn.load());
         store (processingActive, true);
     }
     else
@@ -387,7 +391,7 @@ void TolWispAudioProcessor::refreshAllParameters()
     }
     else
     {
-        store (lookAheadMs, links.lookAheadTime.value);
+        store (lookAheadMs, links.lookAheadTime.value.load());
         raise (lookAheadDirty);
         raise (rampsDirty);
     }
@@ -413,7 +417,7 @@ void TolWispAudioProcessor::refreshAllParameters()
     }
     else
     {
-        store (auditionOn, links.audition.value);
+        store (auditionOn, links.audition.value.load());
         selectProcessMode();
     }
 

@@ -25,11 +25,12 @@ enum ProcessMode
 };
 
 /** A stored non-automated setting and the editor control that shows it (null
-    while no editor exists). */
+    while no editor exists). The value is atomic: host state calls read and write
+    it on their own threads while the message thread may do the same. */
 template <typename Value, typename Control>
 struct ControlLink
 {
-    Value value {};
+    std::atomic<Value> value {};
     Control* control = nullptr;
 };
 
@@ -58,10 +59,28 @@ struct PresetSelectionState
 {
     std::atomic<int> chosenPresetId { 1 };
     std::atomic<bool> presetModified { false };
-    bool presetOutOfChooser = false;
-    juce::File presetFile;
+    std::atomic<bool> presetOutOfChooser { false };
     std::atomic<bool> presetChangeWatch { false };
     std::atomic<bool> allPresetValues { true };
+
+    // Host state calls may save and restore the file on two threads at once, and a
+    // path cannot be swapped atomically, so a short lock guards it. The audio
+    // thread never touches it.
+    juce::File getPresetFile() const
+    {
+        const juce::SpinLock::ScopedLockType lock (presetFileLock);
+        return presetFile;
+    }
+
+    void setPresetFile (juce::File file)
+    {
+        const juce::SpinLock::ScopedLockType lock (presetFileLock);
+        std::swap (presetFile, file);
+    }
+
+private:
+    juce::File presetFile;
+    mutable juce::SpinLock presetFileLock;
 };
 
 /** Per channel peaks and minimum gain for the meters; the audio thread only
@@ -142,8 +161,10 @@ public:
     //==========================================================================
     // Parameter inputs (Parts of the engine read these on the audio thread).
     std::atomic<float> inputGainLinear { 0.0f };
-    float mainInputGainOn = 0.0f, detectorGainOn = 0.0f, outputGainOn = 0.0f, masterGainOn = 0.0f;
-    float wetOn = 0.0f, dryOn = 0.0f;
+    // The on-state values: setters on several threads at once write them.
+    std::atomic<float> mainInputGainOn { 0.0f }, detectorGainOn { 0.0f }, outputGainOn { 0.0f },
+                       masterGainOn { 0.0f };
+    std::atomic<float> wetOn { 0.0f }, dryOn { 0.0f };
     std::atomic<float> attackMs { 10.0f };
     std::atomic<float> releaseMs { 250.0f };
     std::atomic<float> lockTimeMs { 0.0f };
@@ -157,9 +178,10 @@ public:
     std::atomic<int> sideChainKey { 0 };
     std::atomic<bool> inputToDetectorOnly { false };
     std::atomic<bool> inputMonitorShowsKey { false };
-    bool inputMonitorShowsKeyCopy = false;   // the value written into the state
-    int zoomID = 3;
-    bool catchThresh = true;
+    // State bookkeeping: read and written by host state calls on any thread.
+    std::atomic<bool> inputMonitorShowsKeyCopy { false };   // the value written into the state
+    std::atomic<int> zoomID { 3 };
+    std::atomic<bool> catchThresh { true };
 
     // Dirty flags, consumed at the next block start.
     std::atomic<bool> settingsDirty { false }, attackDirty { false }, releaseDirty { false },

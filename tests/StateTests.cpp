@@ -79,7 +79,7 @@ TEST_F (HostState, RoundTripRestoresEveryAttributeAndParameterInAnotherInstance)
     source.presetSelection.allPresetValues = false;
     source.presetSelection.chosenPresetId = 17;
     source.presetSelection.presetOutOfChooser = true;
-    source.presetSelection.presetFile = home.getChildFile ("My presets/Punchy.tvp");
+    source.presetSelection.setPresetFile (home.getChildFile ("My presets/Punchy.tvp"));
 
     const auto blob = saveState (source);
     EXPECT_EQ (juce::String ((const char*) blob.getData(), 4), "VC2!");
@@ -107,7 +107,7 @@ TEST_F (HostState, RoundTripRestoresEveryAttributeAndParameterInAnotherInstance)
     EXPECT_FALSE (restored.presetSelection.allPresetValues.load());
     EXPECT_EQ (restored.presetSelection.chosenPresetId.load(), 17);
     EXPECT_TRUE (restored.presetSelection.presetOutOfChooser);
-    EXPECT_EQ (restored.presetSelection.presetFile, home.getChildFile ("My presets/Punchy.tvp"));
+    EXPECT_EQ (restored.presetSelection.getPresetFile(), home.getChildFile ("My presets/Punchy.tvp"));
 
     // What the second instance saves is the same document.
     const auto again = unwrap (saveState (restored));
@@ -245,7 +245,7 @@ TEST_F (HostState, ReadingFormsAndTheTagRule)
     EXPECT_EQ (processor.zoomID, std::numeric_limits<int>::min());
     EXPECT_EQ (processor.editorControlLinks.lookAheadTime.value, 0.0f);
     EXPECT_EQ (processor.editorControlLinks.fZoom.value, -18.5f);
-    EXPECT_EQ (processor.presetSelection.presetFile, juce::File());
+    EXPECT_EQ (processor.presetSelection.getPresetFile(), juce::File());
     // Missing preset-selection attributes read as 0 / false.
     EXPECT_EQ (processor.presetSelection.chosenPresetId.load(), 0);
     EXPECT_FALSE (processor.presetSelection.allPresetValues.load());
