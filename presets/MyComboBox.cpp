@@ -25,12 +25,12 @@ MyComboBox::MyComboBox (TolWispAudioProcessor& p, PresetComboBox& bar)
       processor (&p),
       chosenPresetId (p.presetSelection.chosenPresetId),
       presetOutOfChooser (p.presetSelection.presetOutOfChooser),
-      presetFile (p.presetSelection.presetFile),
+      selection (p.presetSelection),
       dialogs (std::make_unique<PresetDialogs>())
 {
     optionsMenu.addItem ("Open", [this] { loadPresetFromChooser(); });
     optionsMenu.addItem ("Save", [this] { savePresetToFile(); });
-    optionsMenu.addItem ("Save as...", [this] { saveAsPreset (presetFile); });
+    optionsMenu.addItem ("Save as...", [this] { saveAsPreset(); });
     optionsMenu.addItem ("Save as default", [this] { saveAsDefaultPreset(); });
     optionsMenu.addItem ("Delete", [this] { deleteCurrentPreset(); });
     optionsMenu.addItem ("Change preset folder", [this] { choosePresetFolder(); });
@@ -123,7 +123,7 @@ void MyComboBox::loadPresetFromChooser()
         applyPresetDocument (*processor, *document);
     }
 
-    presetFile = chosen;
+    selection.setPresetFile (chosen);
     processor->refreshAllParameters();
 
     presetOutOfChooser = true;
@@ -136,9 +136,9 @@ void MyComboBox::savePresetToFile()
 {
     const int id = chosenPresetId.load();
 
-    if (! (id > 1 && id <= presetCount && presetFile != juce::File() && presetFile.exists()))
+    if (! (id > 1 && id <= presetCount && selection.getPresetFile() != juce::File() && selection.getPresetFile().exists()))
     {
-        saveAsPreset (presetFile);
+        saveAsPreset();
         return;
     }
 
@@ -146,7 +146,7 @@ void MyComboBox::savePresetToFile()
     // place would leave it cut short if the write failed half way.
     auto document = createPresetDocument (*processor);
 
-    if (document == nullptr || ! writeDocumentFile (*document, presetFile))
+    if (document == nullptr || ! writeDocumentFile (*document, selection.getPresetFile()))
         return;
 
     auto text = getItemText (indexOfItemId (id));
@@ -157,7 +157,7 @@ void MyComboBox::savePresetToFile()
     setText (text, juce::dontSendNotification);
 }
 
-void MyComboBox::saveAsPreset (juce::File& target)
+void MyComboBox::saveAsPreset()
 {
     const auto chosen = dialogs->chooseFile ("Save as...", presetFolder, "*.tvp",
                                              Flags::saveMode | Flags::canSelectFiles | Flags::warnAboutOverwriting,
@@ -176,7 +176,7 @@ void MyComboBox::saveAsPreset (juce::File& target)
                                    this))
         return;
 
-    target = chosen;
+    selection.setPresetFile (chosen);
     writePresetDocument (chosen);
 
     setPresetFolder (presetFolder.getFullPathName(), chosen.getFileName());
@@ -212,10 +212,10 @@ void MyComboBox::deleteCurrentPreset()
                                 "Current preset file will be moved to thrash.", this))
         return;
 
-    if (presetFile == juce::File())
+    if (selection.getPresetFile() == juce::File())
         return;
 
-    presetFile.moveToTrash();
+    selection.getPresetFile().moveToTrash();
 
     setPresetFolder (presetFolder.getFullPathName(), {});
     setSelectedId (1, juce::sendNotificationAsync);

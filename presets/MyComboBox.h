@@ -14,6 +14,7 @@
 namespace tolwisp
 {
 class TolWispAudioProcessor;
+struct PresetSelectionState;
 class PresetComboBox;
 
 class MyComboBox : public juce::ComboBox
@@ -30,7 +31,7 @@ public:
     // The actions of "Options".
     void loadPresetFromChooser();
     void savePresetToFile();
-    void saveAsPreset (juce::File& target);
+    void saveAsPreset();
     void saveAsDefaultPreset();
     void deleteCurrentPreset();
     void choosePresetFolder();
@@ -47,8 +48,8 @@ public:
     int presetCount = 1;
     TolWispAudioProcessor* processor;
     std::atomic<int>& chosenPresetId;
-    bool& presetOutOfChooser;
-    juce::File& presetFile;
+    std::atomic<bool>& presetOutOfChooser;
+    PresetSelectionState& selection;
     juce::PopupMenu optionsMenu;
     int idOfNamedPreset = -1;
 

@@ -18,7 +18,7 @@ PresetComboBox::PresetComboBox (TolWispAudioProcessor& p)
       presetModified (p.presetSelection.presetModified),
       allPresetValues (p.presetSelection.allPresetValues),
       presetOutOfChooser (p.presetSelection.presetOutOfChooser),
-      presetFile (p.presetSelection.presetFile)
+      selection (p.presetSelection)
 {
     addAndMakeVisible (previousButton);
     addAndMakeVisible (comboBox);
@@ -28,7 +28,7 @@ PresetComboBox::PresetComboBox (TolWispAudioProcessor& p)
     bool markerAllowed = true;
     const int id = chosenPresetId.load();
 
-    if (presetFile == juce::File())
+    if (selection.getPresetFile() == juce::File())
     {
         chosenPresetId.store (1);
         text = "Default";
@@ -46,7 +46,7 @@ PresetComboBox::PresetComboBox (TolWispAudioProcessor& p)
     else
     {
         chosenPresetId.store (0);
-        text = presetFile.getFileNameWithoutExtension();
+        text = selection.getPresetFile().getFileNameWithoutExtension();
     }
 
     comboBox.setSelectedId (chosenPresetId.load(), juce::dontSendNotification);
@@ -132,18 +132,18 @@ void PresetComboBox::comboBoxChanged (juce::ComboBox*)
     chosenPresetId.store (id);
     presetModified.store (false);
     allPresetValues.store (true);
-    presetFile = juce::File();
+    selection.setPresetFile (juce::File());
 
     if (id != 1 || comboBox.defaultPresetFileSet)
     {
         const auto& path = comboBox.presetIdToPath[id];
-        presetFile = juce::File::isAbsolutePath (path) ? juce::File (path) : juce::File();
+        selection.setPresetFile (juce::File::isAbsolutePath (path) ? juce::File (path) : juce::File());
     }
 
     std::unique_ptr<juce::XmlElement> document;
 
-    if (presetFile != juce::File() && presetFile.exists())
-        document = parseDocumentFile (presetFile);
+    if (selection.getPresetFile() != juce::File() && selection.getPresetFile().exists())
+        document = parseDocumentFile (selection.getPresetFile());
 
     if (document == nullptr)
     {
@@ -169,7 +169,7 @@ void PresetComboBox::updateModifiedMarker()
     }
     else if (presetOutOfChooser)
     {
-        markerText = "*" + presetFile.getFileNameWithoutExtension();
+        markerText = "*" + selection.getPresetFile().getFileNameWithoutExtension();
     }
     else
     {

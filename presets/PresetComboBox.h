@@ -38,8 +38,8 @@ public:
     std::atomic<int>& chosenPresetId;
     std::atomic<bool>& presetModified;
     std::atomic<bool>& allPresetValues;
-    bool& presetOutOfChooser;
-    juce::File& presetFile;
+    std::atomic<bool>& presetOutOfChooser;
+    PresetSelectionState& selection;
     juce::String markerText { "-" };
 
 private:

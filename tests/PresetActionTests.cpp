@@ -48,7 +48,7 @@ TEST_F (PresetActions, OpenAppliesAFileFromOutsideTheMenu)
     EXPECT_EQ (dialogs->lastFlags, Flags::openMode | Flags::canSelectFiles);
     EXPECT_FLOAT_EQ (threshold(), -25.0f);
     EXPECT_FLOAT_EQ (processor->editorControlLinks.lookAheadTime.value, 3.0f);
-    EXPECT_EQ (selection().presetFile, outside);
+    EXPECT_EQ (selection().getPresetFile(), outside);
     EXPECT_TRUE (selection().presetOutOfChooser);
     EXPECT_EQ (selection().chosenPresetId.load(), 0);
     EXPECT_EQ (box().getText(), "Far away");
@@ -71,7 +71,7 @@ TEST_F (PresetActions, OpenOfAnotherProductChangesNothingAndSaveStillTargetsTheC
     box().loadPresetFromChooser();
 
     EXPECT_FLOAT_EQ (threshold(), -40.0f);
-    EXPECT_EQ (selection().presetFile, listed);
+    EXPECT_EQ (selection().getPresetFile(), listed);
     EXPECT_EQ (selection().chosenPresetId.load(), idOf (listed));
     EXPECT_FALSE (selection().presetOutOfChooser);
     EXPECT_EQ (box().getText(), "Listed");
@@ -157,13 +157,13 @@ TEST_F (PresetActions, SaveAsIntoThePresetTreeListsAndAppliesTheNewFile)
     dialogs->files = { target };
     setThreshold (-44.0f);
 
-    box().saveAsPreset (selection().presetFile);
+    box().saveAsPreset();
 
     EXPECT_EQ (dialogs->log.joinIntoString ("|"), "choose Save as...");
     EXPECT_EQ (dialogs->lastFlags, Flags::saveMode | Flags::canSelectFiles | Flags::warnAboutOverwriting);
     EXPECT_EQ (dialogs->lastStart, presets);
     EXPECT_FLOAT_EQ (thresholdIn (*read (target)), -44.0f);
-    EXPECT_EQ (selection().presetFile, target);
+    EXPECT_EQ (selection().getPresetFile(), target);
     const int id = idOf (target);
     ASSERT_GT (id, 1);
     EXPECT_EQ (box().idOfNamedPreset, id);
@@ -182,17 +182,17 @@ TEST_F (PresetActions, SaveAsOutsideThePresetFolderAsksFirst)
     // Cancelled: nothing written, nothing selected.
     dialogs->files = { outsideFolder.getChildFile ("Listed.tvp") };
     dialogs->answers = { false };
-    box().saveAsPreset (selection().presetFile);
+    box().saveAsPreset();
     EXPECT_EQ (dialogs->log.joinIntoString ("|"), "choose Save as...|ask Outside of presets folder");
     EXPECT_TRUE (dialogs->lastMessage.contains (outsideFolder.getFullPathName()));
     EXPECT_FALSE (outsideFolder.getChildFile ("Listed.tvp").exists());
-    EXPECT_EQ (selection().presetFile, juce::File());
+    EXPECT_EQ (selection().getPresetFile(), juce::File());
 
     // Accepted under a listed preset's name: written outside, the listed one is applied.
     setThreshold (-50.0f);
     dialogs->files = { outsideFolder.getChildFile ("Listed.tvp") };
     dialogs->answers = { true };
-    box().saveAsPreset (selection().presetFile);
+    box().saveAsPreset();
     EXPECT_FLOAT_EQ (thresholdIn (*read (outsideFolder.getChildFile ("Listed.tvp"))), -50.0f);
     EXPECT_FLOAT_EQ (thresholdIn (*read (listed)), -10.0f);
     deliverMessages();
@@ -220,7 +220,7 @@ TEST_F (PresetActions, SaveAsDefaultWritesTheUserDefaultAndAppliesIt)
     EXPECT_EQ (recorded, defaultFile.getFullPathName());
     EXPECT_TRUE (box().defaultPresetFileSet);
     EXPECT_EQ (selection().chosenPresetId.load(), 1);
-    EXPECT_EQ (selection().presetFile, defaultFile);
+    EXPECT_EQ (selection().getPresetFile(), defaultFile);
     EXPECT_EQ (box().getText(), "Default");
     EXPECT_FLOAT_EQ (threshold(), -27.0f);
 }
@@ -275,7 +275,7 @@ TEST_F (PresetActions, ChangePresetFolderRebuildsTheMenuAndAppliesNothing)
     EXPECT_EQ (describe (*box().getRootMenu()), "Only:2 Default:1 --- " + optionsText);
     EXPECT_EQ (box().getText(), "No preset selected");
     EXPECT_EQ (selection().chosenPresetId.load(), 0);
-    EXPECT_EQ (selection().presetFile, listed);
+    EXPECT_EQ (selection().getPresetFile(), listed);
     EXPECT_FLOAT_EQ (threshold(), -40.0f);
     EXPECT_TRUE (box().defaultPresetFileSet);
     EXPECT_EQ (box().presetIdToPath.at (1), recorded);

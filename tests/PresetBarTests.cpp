@@ -292,7 +292,7 @@ TEST_F (PresetBar, ChoosingAPresetAppliesItsParametersAndSettings)
     EXPECT_FLOAT_EQ (processor->lookAheadMs.load(), 5.0f);
 
     EXPECT_EQ (selection.chosenPresetId.load(), id);
-    EXPECT_EQ (selection.presetFile, file);
+    EXPECT_EQ (selection.getPresetFile(), file);
     EXPECT_FALSE (selection.presetOutOfChooser);
     EXPECT_TRUE (selection.allPresetValues.load());
     EXPECT_FALSE (selection.presetModified.load());
@@ -322,7 +322,7 @@ TEST_F (PresetBar, StepsThroughTheListAndWrapsAround)
     presetBar.previousButton.triggerClick();
     deliverMessages();
     EXPECT_EQ (chosen.load(), 3);   // previous on "Default": the last preset
-    EXPECT_EQ (processor->presetSelection.presetFile.getFullPathName(), presetBar.comboBox.presetIdToPath[3]);
+    EXPECT_EQ (processor->presetSelection.getPresetFile().getFullPathName(), presetBar.comboBox.presetIdToPath[3]);
 
     const auto step = [&] (PresetNAV_Button& b) { presetBar.buttonClicked (&b); return chosen.load(); };
     EXPECT_EQ (step (presetBar.nextButton), 1);   // next on the last: "Default"
@@ -378,7 +378,7 @@ TEST_F (PresetBar, UnusablePresetFilesFallBackToTheBuiltInDefault)
 
         EXPECT_FLOAT_EQ (threshold(), builtInThreshold());
         EXPECT_EQ (processor->presetSelection.chosenPresetId.load(), 1);
-        EXPECT_EQ (processor->presetSelection.presetFile, file);
+        EXPECT_EQ (processor->presetSelection.getPresetFile(), file);
         EXPECT_EQ (presetBar.comboBox.getText(), name);
     }
 }
@@ -395,7 +395,7 @@ TEST_F (PresetBar, PresetOfAnotherProductIsNotApplied)
     EXPECT_FALSE (processor->editorControlLinks.audition.value);
     EXPECT_FALSE (processor->presetSelection.presetChangeWatch.load());
     EXPECT_EQ (processor->presetSelection.chosenPresetId.load(), idOf (file));
-    EXPECT_EQ (processor->presetSelection.presetFile, file);
+    EXPECT_EQ (processor->presetSelection.getPresetFile(), file);
     EXPECT_EQ (presetBar.comboBox.getText(), "Other");
 }
 
@@ -429,7 +429,7 @@ TEST_F (PresetBar, MarkerShowsWhenModifiedAndSurvivesAnOptionsChoice)
     // A preset from outside the menu shows its file name with the marker.
     processor->presetSelection.presetOutOfChooser = true;
     processor->presetSelection.chosenPresetId.store (0);
-    processor->presetSelection.presetFile = home.getChildFile ("My.take.tvp");
+    processor->presetSelection.setPresetFile (home.getChildFile ("My.take.tvp"));
     presetBar.updateModifiedMarker();
     EXPECT_EQ (presetBar.comboBox.getText(), "*My.take");
 }
@@ -464,7 +464,7 @@ TEST_F (PresetBar, StartTextFollowsTheRestoredSelectionAndAppliesNothing)
     {
         SCOPED_TRACE (c.label);
         auto& selection = processor->presetSelection;
-        selection.presetFile = *c.file == 0 ? juce::File() : presets.getChildFile (c.file);
+        selection.setPresetFile (*c.file == 0 ? juce::File() : presets.getChildFile (c.file));
         selection.presetOutOfChooser = c.outOfChooser;
         selection.chosenPresetId.store (c.chosenId == -1 ? 2 : c.chosenId);
         selection.allPresetValues.store (c.allValues);
