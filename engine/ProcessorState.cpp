@@ -1,22 +1,17 @@
 #include "TolWispAudioProcessor.h"
 
 #include "FactoryPresets.h"
+#include "PresetDocument.h"
 #include "UserSettings.h"
 #include "XmlFiles.h"
 
-#include <cmath>
 #include <cstring>
-#include <limits>
 
 // The state document: host state, and the default state at construction.
 namespace tolwisp
 {
 namespace
 {
-    // The look-ahead line holds 40 ms for a 20 ms look-ahead; a stored time
-    // outside it would index outside the line.
-    constexpr double maxLookAheadMs = 20.0;
-
     constexpr int maxStateTextBytes = 16 * 1024 * 1024;
 
     /** The document of a host blob: "VC2!", a little-endian length, the text.
@@ -37,27 +32,6 @@ namespace
         const int textBytes = juce::jmin ((int) length, sizeInBytes - 8, maxStateTextBytes);
 
         return parseDocument (textFromUntrustedUtf8 (bytes + 8, (size_t) textBytes));
-    }
-
-    /** A PARAM value that reads as NaN would slip through the framework's
-        clamping into the DSP; without its value the parameter takes its default. */
-    void dropUnreadableParameterValues (juce::XmlElement& document)
-    {
-        for (auto* child : document.getChildIterator())
-            if (child->hasAttribute ("value") && std::isnan (child->getDoubleAttribute ("value")))
-                child->removeAttribute ("value");
-    }
-
-    /** A float field's value; text beyond the float range reads as missing. */
-    float readFloatAttribute (const juce::XmlElement& document, const char* name)
-    {
-        const double value = readFiniteDoubleAttribute (document, name);
-        return std::abs (value) <= (double) std::numeric_limits<float>::max() ? (float) value : 0.0f;
-    }
-
-    float readLookAheadMs (const juce::XmlElement& document)
-    {
-        return (float) juce::jlimit (0.0, maxLookAheadMs, readFiniteDoubleAttribute (document, AHE_ID));
     }
 
     juce::File presetFileFromPath (const juce::String& path)

@@ -1,0 +1,75 @@
+#include "PresetDocument.h"
+
+#include "TolWispAudioProcessor.h"
+#include "UserSettings.h"
+#include "XmlFiles.h"
+
+#include <cmath>
+#include <limits>
+
+namespace tolwisp
+{
+namespace
+{
+    // The look-ahead line holds 40 ms for a 20 ms look-ahead; a stored time
+    // outside it would index outside the line.
+    constexpr double maxLookAheadMs = 20.0;
+}
+
+float readFloatAttribute (const juce::XmlElement& document, const char* name)
+{
+    const double value = readFiniteDoubleAttribute (document, name);
+    return std::abs (value) <= (double) std::numeric_limits<float>::max() ? (float) value : 0.0f;
+}
+
+float readLookAheadMs (const juce::XmlElement& document)
+{
+    return (float) juce::jlimit (0.0, maxLookAheadMs, readFiniteDoubleAttribute (document, AHE_ID));
+}
+
+void dropUnreadableParameterValues (juce::XmlElement& document)
+{
+    for (auto* child : document.getChildIterator())
+        if (child->hasAttribute ("value") && std::isnan (child->getDoubleAttribute ("value")))
+            child->removeAttribute ("value");
+}
+
+std::unique_ptr<juce::XmlElement> createPresetDocument (TolWispAudioProcessor& processor)
+{
+    auto xml = processor.parameters.copyState().createXml();
+
+    if (xml == nullptr)
+        return {};
+
+    const auto& links = processor.editorControlLinks;
+    const auto flag = [] (bool value) { return value ? 1 : 0; };
+
+    xml->setAttribute (PlugNameAtt, plugNameValue);
+    xml->setAttribute (zoomID, processor.zoomID);
+    xml->setAttribute (fZoomID, (double) links.fZoom.value);
+    xml->setAttribute (zoomOffset, (double) processor.graphOffsetDb);
+    xml->setAttribute (catchThresh, flag (processor.catchThresh));
+    xml->setAttribute (inpMonitorForSC, flag (processor.inputMonitorShowsKeyCopy));
+    xml->setAttribute (INP_SLIDER_ID, flag (links.inputSlider.value));
+    xml->setAttribute (AHE_ON_OFF_ID, flag (links.lookAheadOn.value));
+    xml->setAttribute (AHE_ID, (double) links.lookAheadTime.value);
+    xml->setAttribute (SIDECHAIN_SET_ID, flag (links.sideChainSet.value));
+    xml->setAttribute (AUDITION_ID, flag (links.audition.value));
+    return xml;
+}
+
+void applyPresetDocument (TolWispAudioProcessor& processor, juce::XmlElement& document)
+{
+    auto& links = processor.editorControlLinks;
+
+    links.fZoom.value = readFloatAttribute (document, fZoomID);
+    links.inputSlider.value = document.getBoolAttribute (INP_SLIDER_ID);
+    links.lookAheadOn.value = document.getBoolAttribute (AHE_ON_OFF_ID);
+    links.lookAheadTime.value = readLookAheadMs (document);
+    links.sideChainSet.value = document.getBoolAttribute (SIDECHAIN_SET_ID);
+    links.audition.value = document.getBoolAttribute (AUDITION_ID);
+
+    dropUnreadableParameterValues (document);
+    processor.parameters.replaceState (juce::ValueTree::fromXml (document));
+}
+} // namespace tolwisp
