@@ -11,11 +11,10 @@ CompGraph::CompGraph (TolWispAudioProcessor& p)
       graphRange (&p.graphRangeDb),
       graphLabelStep (&p.graphLabelStepDb),
       graphOffset (&p.graphOffsetDb),
-#if TOLWISP_HAVE_METERS
+#if TOLWISP_HAVE_SCALES
       zoomButton (&zoomSelector.zoomSlider),
-      graphWindow (juce::Colour (palette::light), graphRange, graphLabelStep, graphOffset),
+      graphWindow (graphRange, graphLabelStep, graphOffset),
       graphHandles (graphWindow),
-      volumeRuler (juce::Colour (palette::light)),
       thresholdMarker (graphRange, graphOffset),
 #endif
       lookAheadSwitch (new LikeSwitchSlider_LAF()),
@@ -27,8 +26,11 @@ CompGraph::CompGraph (TolWispAudioProcessor& p)
       feedbackToggle (new FeedbackButton_LAF())
 #if TOLWISP_HAVE_METERS
       ,
-      meters (p),
-      gainReductionScale (juce::Colour (palette::light), graphRange, graphOffset, graphLabelStep)
+      meters (p)
+#endif
+#if TOLWISP_HAVE_SCALES
+      ,
+      gainReductionScale (graphRange, graphOffset, graphLabelStep)
 #endif
 {
     *graphRange = -48.0f;
@@ -42,7 +44,7 @@ CompGraph::CompGraph (TolWispAudioProcessor& p)
 
 juce::Slider* CompGraph::zoomSlider() noexcept
 {
-#if TOLWISP_HAVE_METERS
+#if TOLWISP_HAVE_SCALES
     return &zoomSelector.zoomSlider;
 #else
     return nullptr;
@@ -77,12 +79,14 @@ void CompGraph::sliderValueChanged (juce::Slider* slider)
     const float r = *graphRange;
     *graphLabelStep = labelStepForRange (r);
 
-#if TOLWISP_HAVE_METERS
+#if TOLWISP_HAVE_SCALES
     graphHandles.repaint();
     gainReductionScale.repaint();
 
     thresholdMarker.setThresholdDb ((float) thresholdKnob.getValue());
+#endif
 
+#if TOLWISP_HAVE_METERS
     auto& panel = meters.panel;
     const float o = *graphOffset;
     const float L = panel.barLength;
@@ -92,11 +96,15 @@ void CompGraph::sliderValueChanged (juce::Slider* slider)
                                                 juce::Colour (palette::meterGreen), 0.0f,
                                                 a - (228.0f / (r * 0.3333333f)) * T, false);
     panel.levelGradient.addColour (0.5, juce::Colour (palette::yellow));
+#endif
 
+#if TOLWISP_HAVE_SCALES
     const auto text = zoomText (v);
     zoomSelector.zoomLabel.setText (text, juce::dontSendNotification);
     zoomButton.setButtonText (text);
+#endif
 
+#if TOLWISP_HAVE_METERS
     const float decay = (r * 0.0017f + 0.143f) * 0.5f;
     for (auto* bar : { &panel.inputBars[0], &panel.inputBars[1], &panel.outputBars[0], &panel.outputBars[1] })
         bar->decayPerTick.store (decay);
@@ -105,9 +113,13 @@ void CompGraph::sliderValueChanged (juce::Slider* slider)
 
 void CompGraph::setScaleTextColour (const juce::Colour& colour, const bool& on)
 {
-#if TOLWISP_HAVE_METERS
+#if TOLWISP_HAVE_SCALES
     gainReductionScale.textColour = colour;
     graphWindow.textColour = colour;
+    gainReductionScale.repaint();
+    graphHandles.repaint();
+#endif
+#if TOLWISP_HAVE_METERS
 
     auto& panel = meters.panel;
     for (auto* header : { &panel.inHeader, &panel.outHeader, &panel.gainReductionHeader })
@@ -123,7 +135,7 @@ void CompGraph::setScaleTextColour (const juce::Colour& colour, const bool& on)
             label->setColour (juce::Label::textColourId, colour);
     }
 #else
-    juce::ignoreUnused (colour, on);
+    juce::ignoreUnused (on);
 #endif
 }
 } // namespace tolwisp

@@ -35,7 +35,7 @@ public:
     float* graphLabelStep;
     float* graphOffset;
 
-#if TOLWISP_HAVE_METERS
+#if TOLWISP_HAVE_SCALES
     ZoomSelector zoomSelector;
     ZoomLabel2 zoomButton;
     float zoomButtonScale = 1.0f;
@@ -64,6 +64,8 @@ public:
     LinearSlider outputFader;
 #if TOLWISP_HAVE_METERS
     AllMonitors meters;
+#endif
+#if TOLWISP_HAVE_SCALES
     SideGR_Ruler gainReductionScale;
 #endif
     MasterSlider masterKnob;

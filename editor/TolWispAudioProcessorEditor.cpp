@@ -175,7 +175,7 @@ TolWispAudioProcessorEditor::TolWispAudioProcessorEditor (TolWispAudioProcessor&
     links.audition.control = &graph.auditionToggle;
     links.fZoom.control = graph.zoomSlider();
 
-#if TOLWISP_HAVE_METERS
+#if TOLWISP_HAVE_SCALES
     graph.zoomSelector.setAlpha (0.0f);
     graph.zoomSelector.setVisible (false);
 #endif
@@ -186,7 +186,7 @@ TolWispAudioProcessorEditor::TolWispAudioProcessorEditor (TolWispAudioProcessor&
     widthBase = baseWidth;
     scaledWidth = baseWidth * scale;
 
-#if TOLWISP_HAVE_METERS
+#if TOLWISP_HAVE_SCALES
     graph.zoomButton.setVisible (true);
 #endif
     addAndMakeVisible (corner);
@@ -275,7 +275,7 @@ void TolWispAudioProcessorEditor::addChildren()
         add (fader->descLabel);
         add (fader->valueBox);
     }
-#if TOLWISP_HAVE_METERS
+#if TOLWISP_HAVE_SCALES
     add (g.volumeRuler);
 #endif
 
@@ -307,11 +307,12 @@ void TolWispAudioProcessorEditor::addChildren()
 
     addKnob (g.mixKnob);
 
-#if TOLWISP_HAVE_METERS
+#if TOLWISP_HAVE_SCALES
     add (g.graphHandles);
     add (g.zoomSelector);
     add (g.gainReductionScale);
-
+#endif
+#if TOLWISP_HAVE_METERS
     auto& panel = g.meters.panel;
     add (panel.levelTicks);
     add (panel.gainReductionTicks);
@@ -323,12 +324,13 @@ void TolWispAudioProcessorEditor::addChildren()
     add (panel.inHeader);
     add (panel.outHeader);
     add (panel.gainReductionHeader);
-
+#endif
+#if TOLWISP_HAVE_SCALES
     addChildComponent (g.zoomButton);
 #endif
     add (productLabel);
     add (g.bypassButton);
-#if TOLWISP_HAVE_METERS
+#if TOLWISP_HAVE_SCALES
     add (g.thresholdMarker);
 #endif
     add (g.masterKnob);
@@ -432,17 +434,9 @@ void TolWispAudioProcessorEditor::layoutLevelSection (float x, float y, float w,
     placeSlider (graph.inputFader, 1, left, y + a, b, f, "IN", "", "");
     placeSlider (graph.outputFader, 1, right, y + a, b, f, "OUT", "", "");
 
-#if TOLWISP_HAVE_METERS
+#if TOLWISP_HAVE_SCALES
     auto& ruler = graph.volumeRuler;
-    ruler.scale = s;
-    ruler.trackTop = 10.0f * s;
-    ruler.trackLength = f - 20.0f * s;
-    ruler.tickStep = (f - 20.0f * s) / 48.0f;
-    ruler.longTickStart = 35.0f * s - 6.0f * s;
-    ruler.tickEnd = 35.0f * s;
-    ruler.labelBoxWidth = 35.0f * s - 14.0f * s;
-    ruler.labelBoxHeight = 16.0f * s;
-    ruler.labelOffset = (20.0f * s - 16.0f * s) * 0.5f;
+    ruler.setGeometry (s, f - 20.0f * s);
     ruler.setBounds (trunc (x + b), trunc (y + a), trunc (35.0f * s), trunc (f));
 #endif
 
@@ -488,12 +482,12 @@ void TolWispAudioProcessorEditor::layoutKnobSection (float x, float y, float, fl
 
 void TolWispAudioProcessorEditor::layoutMeterScale (float x, float y, float m)
 {
-#if TOLWISP_HAVE_METERS
+#if TOLWISP_HAVE_SCALES
     const float s = scale;
     const float i = imageScale;
 
     auto& window = graph.graphWindow;
-    window.setGeometry (20.0f * s + 275.0f * s, s, 275.0f * s, 20.0f * s, 0.5f * s);
+    window.setGeometry (20.0f * s + 275.0f * s, s, 275.0f * s, 20.0f * s);
     window.setBounds (trunc (25.0f * s), trunc (25.0f * s), trunc (315.0f * s - (295.0f * s - m)), trunc (315.0f * s));
     graph.graphHandles.setBounds (trunc (x), trunc (y), trunc (40.0f * s + 365.0f * s - (295.0f * s - m)),
                                   trunc (365.0f * s));
@@ -520,17 +514,22 @@ void TolWispAudioProcessorEditor::layoutMeterSection (float x, float y, float w,
     auto& panel = graph.meters.panel;
     float px = x, py = 25.0f * s + y, pw = 6.0f * p + 58.0f * s, ph = h, ps = s;
     panel.layoutGainMonitors (&px, &py, &pw, &ph, &ps);
+#endif
+#if TOLWISP_HAVE_SCALES
 
     graph.gainReductionScale.scale = s;
     graph.gainReductionScale.setBounds (trunc (g - 28.0f * s), trunc (25.0f * s + y + 20.0f * s - 10.0f * s),
                                         trunc (28.0f * s), trunc (295.0f * s));
 
+#endif
     const float l = (6.0f * p + 58.0f * s - 58.0f * s) / 3.0f;
+#if TOLWISP_HAVE_METERS
     const int labelY = trunc (25.0f * s + y);
     panel.inputPeakLabel.setBounds (trunc (x), labelY, trunc (l), trunc (20.0f * s));
     panel.outputPeakLabel.setBounds (trunc (x + l), labelY, trunc (l), trunc (20.0f * s));
     panel.gainReductionPeakLabel.setBounds (trunc (g), labelY, trunc (l), trunc (20.0f * s));
-
+#endif
+#if TOLWISP_HAVE_SCALES
     graph.zoomButtonScale = s;
     float bx = x + l, by = 376.0f * s, bw = 30.0f * s, bh = 24.0f * s;
     graph.zoomButton.setBoundsScaled (&bx, &by, &bw, &bh, &graph.zoomButtonScale);
@@ -552,10 +551,9 @@ void TolWispAudioProcessorEditor::layoutMeterSection (float x, float y, float w,
 
     placeToggle (graph.bypassButton, 25.0f * s, y - 39.0f * s, 36.0f * s, 36.0f * s);
 
-#if TOLWISP_HAVE_METERS
+#if TOLWISP_HAVE_SCALES
     auto& marker = graph.thresholdMarker;
     const float t = 2.0f * marker.baseHalfWidth;
-    marker.area = { x, 25.0f * s + y + 20.0f * s, 2.0f * p, h };
     marker.setBounds (trunc (x), trunc (25.0f * s + y + 20.0f * s - t * 0.5f), trunc (2.0f * p), trunc (t + h));
     marker.markerHeight = h;
     marker.topOffset = t * 0.5f + 0.0f;
@@ -712,7 +710,7 @@ void TolWispAudioProcessorEditor::setUpControls()
 
     knob (g.mixKnob, DRYWET_ID, rotary, 100.0f, 0.1f, "MIX", "DRY", "WET", false, check (g.mixKnob, snap.dryWet));
 
-#if TOLWISP_HAVE_METERS
+#if TOLWISP_HAVE_SCALES
     g.zoomSelector.setAlwaysOnTop (true);
     {
         auto& zoom = g.zoomSelector.zoomSlider;
@@ -736,7 +734,15 @@ void TolWispAudioProcessorEditor::setUpControls()
         if (unchanged)
             graph.sliderValueChanged (&zoom);
     }
+#else
+    // Without the zoom widgets the meter range still follows the stored zoom.
+    if (links.fZoom.value > -6.0f || links.fZoom.value < -60.0f)
+        links.fZoom.value = -24.0f;
+    processor.graphRangeDb = links.fZoom.value;
+    processor.graphLabelStepDb = CompGraph::labelStepForRange (links.fZoom.value);
+#endif
 
+#if TOLWISP_HAVE_METERS
     auto& panel = g.meters.panel;
     panel.monitorSourceToggle.addListener (this);
     panel.monitorSourceToggle.setButtonText ("SC");
@@ -746,15 +752,12 @@ void TolWispAudioProcessorEditor::setUpControls()
     panel.levelTicks.setAlwaysOnTop (true);
     panel.levelTicks.setAlwaysOnTop (true);
     panel.gainReductionTicks.setAlwaysOnTop (true);
+#endif
+#if TOLWISP_HAVE_SCALES
     g.gainReductionScale.setAlwaysOnTop (true);
-
+#endif
+#if TOLWISP_HAVE_METERS
     panel.resetMonitorLabels();
-#else
-    // Without the zoom widgets the meter range still follows the stored zoom.
-    if (links.fZoom.value > -6.0f || links.fZoom.value < -60.0f)
-        links.fZoom.value = -24.0f;
-    processor.graphRangeDb = links.fZoom.value;
-    processor.graphLabelStepDb = CompGraph::labelStepForRange (links.fZoom.value);
 #endif
 
     knob (g.masterKnob, MASTER_ID, rotary, 0.0f, 0.1f, "MASTER", {}, {}, false, check (g.masterKnob, snap.master));
@@ -768,11 +771,15 @@ void TolWispAudioProcessorEditor::setUpControls()
     g.bypassButton.setButtonText ("BYPASS");
     buttonClicked (&g.bypassButton);
 
-#if TOLWISP_HAVE_METERS
+#if TOLWISP_HAVE_SCALES
     g.thresholdMarker.setAlwaysOnTop (true);
+#endif
+#if TOLWISP_HAVE_METERS
     panel.inputPeakLabel.setAlwaysOnTop (true);
     panel.outputPeakLabel.setAlwaysOnTop (true);
     panel.gainReductionPeakLabel.setAlwaysOnTop (true);
+#endif
+#if TOLWISP_HAVE_SCALES
     g.zoomButton.setAlwaysOnTop (true);
     g.zoomButton.setButtonText (juce::String (std::abs ((int) g.zoomSelector.zoomSlider.getValue())));
 #endif
@@ -846,7 +853,7 @@ void TolWispAudioProcessorEditor::sliderValueChanged (juce::Slider* slider)
 
     if (slider == &g.thresholdKnob)
     {
-#if TOLWISP_HAVE_METERS
+#if TOLWISP_HAVE_SCALES
         g.thresholdMarker.setThresholdDb ((float) g.thresholdKnob.getValue());
 #endif
         checkPresetModified (g.thresholdKnob, snap.threshold);
@@ -1003,7 +1010,7 @@ void TolWispAudioProcessorEditor::applyPowerColours (bool on)
     };
     switchColours (g.lockSwitch);
 
-#if TOLWISP_HAVE_METERS
+#if TOLWISP_HAVE_SCALES
     g.volumeRuler.textColour = pick (light, dimLight);
     g.volumeRuler.repaint();
     switchColours (g.zoomSelector.zoomSlider);
@@ -1011,7 +1018,7 @@ void TolWispAudioProcessorEditor::applyPowerColours (bool on)
 
     g.setScaleTextColour (pick (light, inactiveGrey), on);
 
-#if TOLWISP_HAVE_METERS
+#if TOLWISP_HAVE_SCALES
     g.thresholdMarker.active.store (on);
     g.zoomSelector.zoomLabel.look->fillColour = pick (light, dimLight);
     g.zoomButton.look->colour = pick (light, dimLight);

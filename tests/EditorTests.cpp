@@ -114,7 +114,15 @@ TEST (EditorWindow, OpensFromTheProcessorAndLaysOutEveryChildAtScaleOne)
         { "MASTER name", &g.masterKnob.descLabel, { 630, 403, 50, 14 } },
         { "MASTER value box", &g.masterKnob.valueBox, { 630, 403, 50, 20 } },
         { "corner", &e->corner, { 695, 406, 15, 15 } },
+        { "volume ruler", &g.volumeRuler, { 55, 78, 35, 292 } },
+        { "graph handles", &g.graphHandles, { 465, 50, 120, 365 } },
+        { "side GR ruler", &g.gainReductionScale, { 612, 85, 28, 295 } },
+        { "zoom button", &g.zoomButton, { 552, 376, 30, 24 } },
+        { "threshold marker", &g.thresholdMarker, { 522, 94, 30, 279 } },
     };
+    EXPECT_EQ (g.graphWindow.getBounds(), juce::Rectangle<int> (25, 25, 30, 315));
+    EXPECT_TRUE (g.zoomButton.isVisible());
+    EXPECT_FALSE (g.zoomSelector.isVisible());
     for (const auto& c : cases)
     {
         EXPECT_EQ (c.child->getBounds(), c.bounds) << c.what;
@@ -140,6 +148,7 @@ TEST (EditorWindow, OpensFromTheProcessorAndLaysOutEveryChildAtScaleOne)
     EXPECT_EQ (links.lookAheadTime.control, &g.lookAheadSwitch);
     EXPECT_EQ (links.sideChainSet.control, &g.sideChainToggle);
     EXPECT_EQ (links.audition.control, &g.auditionToggle);
+    EXPECT_EQ (links.fZoom.control, &g.zoomSelector.zoomSlider);
 
     // ... and none after it closed.
     e.close();
@@ -406,6 +415,52 @@ TEST (EditorBindings, OpeningOnAStoredStateRunsTheReactions)
     EXPECT_FLOAT_EQ (p.lookAheadMs.load(), 20.0f);
     EXPECT_EQ (p.getLatencySamples(), 1920);
     EXPECT_EQ (p.sideChainKey.load(), 1);
+}
+
+TEST (EditorZoom, TheZoomSetsRangeStepTextsAndTheStoredValue)
+{
+    TolWispAudioProcessor p;
+    p.editorControlLinks.fZoom.value = -80.0f;   // out of range: the window takes -24
+    OpenEditor e (p);
+    auto& g = e->graph;
+    auto& zoom = g.zoomSelector.zoomSlider;
+    EXPECT_DOUBLE_EQ (zoom.getValue(), -24.0);
+    EXPECT_FLOAT_EQ (p.editorControlLinks.fZoom.value, -24.0f);
+    EXPECT_FLOAT_EQ (p.graphRangeDb, -24.0f);
+    EXPECT_EQ (g.zoomButton.getButtonText(), "24");
+
+    struct Case
+    {
+        double zoom;
+        float step;
+        const char* text;
+    };
+    for (auto c : { Case { -60.0, 6.0f, "60" }, Case { -40.0, 3.0f, "40" }, Case { -24.5, 3.0f, "25" },
+                    Case { -16.0, 2.0f, "16" }, Case { -10.0, 1.0f, "10" }, Case { -6.0, 1.0f, "6" } })
+    {
+        zoom.setValue (c.zoom, juce::sendNotificationSync);
+        EXPECT_FLOAT_EQ (p.graphRangeDb, (float) c.zoom);
+        EXPECT_FLOAT_EQ (p.graphLabelStepDb, c.step) << c.zoom;
+        EXPECT_FLOAT_EQ (p.editorControlLinks.fZoom.value, (float) c.zoom);
+        EXPECT_EQ (g.zoomButton.getButtonText(), c.text);
+        EXPECT_EQ (g.zoomSelector.zoomLabel.getText(), c.text);
+    }
+
+    // The marker follows THRESHOLD with the current range: -6 dB at range -48.
+    zoom.setValue (-48.0, juce::sendNotificationSync);
+    g.thresholdKnob.setValue (-6.0, juce::sendNotificationSync);
+    EXPECT_NEAR (g.thresholdMarker.markerLine.getStartY(), -6.0f * 277.0f / -48.0f + 1.0f, 1e-4f);
+}
+
+TEST (EditorZoom, AStoredZoomAtTheRangeEndStillRunsTheReaction)
+{
+    TolWispAudioProcessor p;
+    p.editorControlLinks.fZoom.value = -6.0f;
+    OpenEditor e (p);
+    EXPECT_FLOAT_EQ (p.graphRangeDb, -6.0f);
+    EXPECT_FLOAT_EQ (p.graphLabelStepDb, 1.0f);
+    EXPECT_EQ (e->graph.zoomButton.getButtonText(), "6");
+    EXPECT_EQ (e->graph.zoomSelector.zoomLabel.getText(), "6");
 }
 
 TEST (EditorPresetCheck, OnlyAChangeBeyondOneThousandthMarksThePreset)
