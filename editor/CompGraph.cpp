@@ -11,27 +11,20 @@ CompGraph::CompGraph (TolWispAudioProcessor& p)
       graphRange (&p.graphRangeDb),
       graphLabelStep (&p.graphLabelStepDb),
       graphOffset (&p.graphOffsetDb),
-#if TOLWISP_HAVE_SCALES
       zoomButton (&zoomSelector.zoomSlider),
       graphWindow (graphRange, graphLabelStep, graphOffset),
       graphHandles (graphWindow),
       thresholdMarker (graphRange, graphOffset),
-#endif
       lookAheadSwitch (new LikeSwitchSlider_LAF()),
       lockSwitch (new SwitchHold_LAF()),
       lookAheadButton (&lookAheadSwitch),
       sideChainToggle (new SideChainButton_LAF()),
       auditionToggle (new AuditionButton_LAF()),
       inputRoutingToggle (new SideChainButton_LAF()),
-      feedbackToggle (new FeedbackButton_LAF())
-#if TOLWISP_HAVE_METERS
-      ,
-      meters (p)
-#endif
-#if TOLWISP_HAVE_SCALES
-      ,
+      feedbackToggle (new FeedbackButton_LAF()),
+      meters (p.meters.meterInputPeaks, p.meters.meterOutputPeaks, p.meters.meterGainMins, graphRange, graphOffset,
+              graphLabelStep, &p.meterChannelCount),
       gainReductionScale (graphRange, graphOffset, graphLabelStep)
-#endif
 {
     *graphRange = -48.0f;
     *graphLabelStep = 6.0f;
@@ -44,11 +37,7 @@ CompGraph::CompGraph (TolWispAudioProcessor& p)
 
 juce::Slider* CompGraph::zoomSlider() noexcept
 {
-#if TOLWISP_HAVE_SCALES
     return &zoomSelector.zoomSlider;
-#else
-    return nullptr;
-#endif
 }
 
 float CompGraph::labelStepForRange (float r) noexcept
@@ -79,47 +68,29 @@ void CompGraph::sliderValueChanged (juce::Slider* slider)
     const float r = *graphRange;
     *graphLabelStep = labelStepForRange (r);
 
-#if TOLWISP_HAVE_SCALES
     graphHandles.repaint();
     gainReductionScale.repaint();
 
     thresholdMarker.setThresholdDb ((float) thresholdKnob.getValue());
-#endif
 
-#if TOLWISP_HAVE_METERS
-    auto& panel = meters.panel;
-    const float o = *graphOffset;
-    const float L = panel.barLength;
-    const float T = panel.gradientTopOffset;
-    const float a = -(o / r) * L;
-    panel.levelGradient = juce::ColourGradient (juce::Colour (palette::accent), 0.0f, a + T,
-                                                juce::Colour (palette::meterGreen), 0.0f,
-                                                a - (228.0f / (r * 0.3333333f)) * T, false);
-    panel.levelGradient.addColour (0.5, juce::Colour (palette::yellow));
-#endif
+    meters.panel.updateLevelGradient();
 
-#if TOLWISP_HAVE_SCALES
     const auto text = zoomText (v);
     zoomSelector.zoomLabel.setText (text, juce::dontSendNotification);
     zoomButton.setButtonText (text);
-#endif
 
-#if TOLWISP_HAVE_METERS
     const float decay = (r * 0.0017f + 0.143f) * 0.5f;
+    auto& panel = meters.panel;
     for (auto* bar : { &panel.inputBars[0], &panel.inputBars[1], &panel.outputBars[0], &panel.outputBars[1] })
         bar->decayPerTick.store (decay);
-#endif
 }
 
 void CompGraph::setScaleTextColour (const juce::Colour& colour, const bool& on)
 {
-#if TOLWISP_HAVE_SCALES
     gainReductionScale.textColour = colour;
     graphWindow.textColour = colour;
     gainReductionScale.repaint();
     graphHandles.repaint();
-#endif
-#if TOLWISP_HAVE_METERS
 
     auto& panel = meters.panel;
     for (auto* header : { &panel.inHeader, &panel.outHeader, &panel.gainReductionHeader })
@@ -134,8 +105,5 @@ void CompGraph::setScaleTextColour (const juce::Colour& colour, const bool& on)
         else
             label->setColour (juce::Label::textColourId, colour);
     }
-#else
-    juce::ignoreUnused (on);
-#endif
 }
 } // namespace tolwisp

@@ -1,11 +1,13 @@
 #pragma once
 
-#include "EditorPieces.h"
+#include "DbScales.h"
 #include "LevelFader.h"
+#include "Meters.h"
 #include "RotarySliders.h"
 #include "SwitchSliders.h"
 #include "ToggleButtons.h"
 #include "TolWispAudioProcessor.h"
+#include "ZoomWidgets.h"
 
 namespace tolwisp
 {
@@ -35,7 +37,6 @@ public:
     float* graphLabelStep;
     float* graphOffset;
 
-#if TOLWISP_HAVE_SCALES
     ZoomSelector zoomSelector;
     ZoomLabel2 zoomButton;
     float zoomButtonScale = 1.0f;
@@ -43,7 +44,6 @@ public:
     GraphHandles graphHandles;
     Volume_Ruler volumeRuler;
     ThresholdMonitorThumb thresholdMarker;
-#endif
     LinearSlider inputFader;
     RotarySlider thresholdKnob;
     RatioSlider ratioKnob;
@@ -62,15 +62,11 @@ public:
     TolToggle_Button feedbackToggle;
     BYPASS_Button bypassButton;
     LinearSlider outputFader;
-#if TOLWISP_HAVE_METERS
     AllMonitors meters;
-#endif
-#if TOLWISP_HAVE_SCALES
     SideGR_Ruler gainReductionScale;
-#endif
     MasterSlider masterKnob;
 
-    /** The zoom slider, or null while the zoom widgets are not built in. */
+    /** The slider that holds the meter zoom. */
     juce::Slider* zoomSlider() noexcept;
 
 private:

@@ -139,11 +139,8 @@ TolWispAudioProcessorEditor::TolWispAudioProcessorEditor (TolWispAudioProcessor&
       processor (p),
       graph (p),
       channelCountLink (&p.meterChannelCount),
-      modifiedLink (&p.presetSelection.presetModified)
-#if TOLWISP_HAVE_PRESET_BAR
-      ,
+      modifiedLink (&p.presetSelection.presetModified),
       presetBar (p)
-#endif
 {
     editionLogo.logoAlpha = 1.0f;
     editionLogo.logoColour = light;
@@ -175,10 +172,8 @@ TolWispAudioProcessorEditor::TolWispAudioProcessorEditor (TolWispAudioProcessor&
     links.audition.control = &graph.auditionToggle;
     links.fZoom.control = graph.zoomSlider();
 
-#if TOLWISP_HAVE_SCALES
     graph.zoomSelector.setAlpha (0.0f);
     graph.zoomSelector.setVisible (false);
-#endif
     processor.graphOffsetDb = 0.0f;
 
     graphMarginBase = 10.0f;
@@ -186,9 +181,7 @@ TolWispAudioProcessorEditor::TolWispAudioProcessorEditor (TolWispAudioProcessor&
     widthBase = baseWidth;
     scaledWidth = baseWidth * scale;
 
-#if TOLWISP_HAVE_SCALES
     graph.zoomButton.setVisible (true);
-#endif
     addAndMakeVisible (corner);
 
     setResizable (true, false);
@@ -200,9 +193,7 @@ TolWispAudioProcessorEditor::TolWispAudioProcessorEditor (TolWispAudioProcessor&
     sliderValueChanged (&graph.ratioKnob);
     sliderValueChanged (&graph.kneeKnob);
 
-#if TOLWISP_HAVE_METERS
-    graph.meters.startTimer (40);
-#endif
+    graph.meters.startTimer (AllMonitors::periodMs);
     processor.editorOpen.store (true);
 }
 
@@ -217,9 +208,7 @@ TolWispAudioProcessorEditor::~TolWispAudioProcessorEditor()
     links.fZoom.control = nullptr;
     processor.editorOpen.store (false);
 
-#if TOLWISP_HAVE_METERS
     graph.meters.stopTimer();
-#endif
 
     if (*sizeStepLink != sizeStepAtOpen || *heightLink != heightAtOpen)
         writeSettings (heightLink, sizeStepLink, nullptr, nullptr, nullptr);
@@ -244,11 +233,7 @@ void TolWispAudioProcessorEditor::resized()
 
 juce::Button* TolWispAudioProcessorEditor::inputMonitorToggle() noexcept
 {
-#if TOLWISP_HAVE_METERS
     return &graph.meters.panel.monitorSourceToggle;
-#else
-    return nullptr;
-#endif
 }
 
 //==============================================================================
@@ -275,9 +260,7 @@ void TolWispAudioProcessorEditor::addChildren()
         add (fader->descLabel);
         add (fader->valueBox);
     }
-#if TOLWISP_HAVE_SCALES
     add (g.volumeRuler);
-#endif
 
     add (g.inputRoutingToggle);
     add (g.feedbackToggle);
@@ -307,12 +290,9 @@ void TolWispAudioProcessorEditor::addChildren()
 
     addKnob (g.mixKnob);
 
-#if TOLWISP_HAVE_SCALES
     add (g.graphHandles);
     add (g.zoomSelector);
     add (g.gainReductionScale);
-#endif
-#if TOLWISP_HAVE_METERS
     auto& panel = g.meters.panel;
     add (panel.levelTicks);
     add (panel.gainReductionTicks);
@@ -324,21 +304,14 @@ void TolWispAudioProcessorEditor::addChildren()
     add (panel.inHeader);
     add (panel.outHeader);
     add (panel.gainReductionHeader);
-#endif
-#if TOLWISP_HAVE_SCALES
     addChildComponent (g.zoomButton);
-#endif
     add (productLabel);
     add (g.bypassButton);
-#if TOLWISP_HAVE_SCALES
     add (g.thresholdMarker);
-#endif
     add (g.masterKnob);
     add (g.masterKnob.descLabel);
     add (g.masterKnob.valueBox);
-#if TOLWISP_HAVE_PRESET_BAR
     add (presetBar);
-#endif
 }
 
 void TolWispAudioProcessorEditor::layoutAll (float W, float H)
@@ -355,9 +328,7 @@ void TolWispAudioProcessorEditor::layoutAll (float W, float H)
     layoutMeterScale (290.0f * s + 170.0f * s + 5.0f * s, 50.0f * s, graphMargin.load());
     layoutMeterSection (W - 188.0f * s, 50.0f * s, 148.0f * s, 277.0f * s);
 
-#if TOLWISP_HAVE_PRESET_BAR
     presetBar.setBoundsAndScale ((W - 200.0f * s) * 0.5f, 16.0f * s, 200.0f * s, 20.0f * s, s);
-#endif
 
     corner.layout (15.0f * s, getWidth(), getHeight());
 }
@@ -434,11 +405,9 @@ void TolWispAudioProcessorEditor::layoutLevelSection (float x, float y, float w,
     placeSlider (graph.inputFader, 1, left, y + a, b, f, "IN", "", "");
     placeSlider (graph.outputFader, 1, right, y + a, b, f, "OUT", "", "");
 
-#if TOLWISP_HAVE_SCALES
     auto& ruler = graph.volumeRuler;
     ruler.setGeometry (s, f - 20.0f * s);
     ruler.setBounds (trunc (x + b), trunc (y + a), trunc (35.0f * s), trunc (f));
-#endif
 
     placeToggle (graph.inputRoutingToggle, left, 380.0f * s, b, 16.0f * s);
     setCornerRadii (*graph.inputRoutingToggle.ownedLookAndFeel, 2.0f * s, 2.0f * s, 2.0f * s, 2.0f * s);
@@ -482,7 +451,6 @@ void TolWispAudioProcessorEditor::layoutKnobSection (float x, float y, float, fl
 
 void TolWispAudioProcessorEditor::layoutMeterScale (float x, float y, float m)
 {
-#if TOLWISP_HAVE_SCALES
     const float s = scale;
     const float i = imageScale;
 
@@ -498,9 +466,6 @@ void TolWispAudioProcessorEditor::layoutMeterScale (float x, float y, float m)
     float zw = roundf (16.0f * s) + roundf (20.0f * s) + q;
     float zh = roundf (16.0f * s);
     graph.zoomSelector.setBoundsScaled (&zx, &zy, &zw, &zh, sizeStepLink);
-#else
-    juce::ignoreUnused (x, y, m);
-#endif
 }
 
 void TolWispAudioProcessorEditor::layoutMeterSection (float x, float y, float w, float h)
@@ -508,32 +473,23 @@ void TolWispAudioProcessorEditor::layoutMeterSection (float x, float y, float w,
     const float s = scale;
     const float p = (w - 58.0f * s) / 6.0f;
     const float g = 4.0f * p + x + 58.0f * s;
-    juce::ignoreUnused (h);
 
-#if TOLWISP_HAVE_METERS
     auto& panel = graph.meters.panel;
     float px = x, py = 25.0f * s + y, pw = 6.0f * p + 58.0f * s, ph = h, ps = s;
     panel.layoutGainMonitors (&px, &py, &pw, &ph, &ps);
-#endif
-#if TOLWISP_HAVE_SCALES
 
     graph.gainReductionScale.scale = s;
     graph.gainReductionScale.setBounds (trunc (g - 28.0f * s), trunc (25.0f * s + y + 20.0f * s - 10.0f * s),
                                         trunc (28.0f * s), trunc (295.0f * s));
 
-#endif
     const float l = (6.0f * p + 58.0f * s - 58.0f * s) / 3.0f;
-#if TOLWISP_HAVE_METERS
     const int labelY = trunc (25.0f * s + y);
     panel.inputPeakLabel.setBounds (trunc (x), labelY, trunc (l), trunc (20.0f * s));
     panel.outputPeakLabel.setBounds (trunc (x + l), labelY, trunc (l), trunc (20.0f * s));
     panel.gainReductionPeakLabel.setBounds (trunc (g), labelY, trunc (l), trunc (20.0f * s));
-#endif
-#if TOLWISP_HAVE_SCALES
     graph.zoomButtonScale = s;
     float bx = x + l, by = 376.0f * s, bw = 30.0f * s, bh = 24.0f * s;
     graph.zoomButton.setBoundsScaled (&bx, &by, &bw, &bh, &graph.zoomButtonScale);
-#endif
 
     float mx = g + 5.0f * s, my = 378.0f * s, mw = 20.0f * s, mh = 20.0f * s;
     graph.masterKnob.setBoundsScaled (&mx, &my, &mw, &mh, sizeStepLink);
@@ -551,14 +507,12 @@ void TolWispAudioProcessorEditor::layoutMeterSection (float x, float y, float w,
 
     placeToggle (graph.bypassButton, 25.0f * s, y - 39.0f * s, 36.0f * s, 36.0f * s);
 
-#if TOLWISP_HAVE_SCALES
     auto& marker = graph.thresholdMarker;
     const float t = 2.0f * marker.baseHalfWidth;
     marker.setBounds (trunc (x), trunc (25.0f * s + y + 20.0f * s - t * 0.5f), trunc (2.0f * p), trunc (t + h));
     marker.markerHeight = h;
     marker.topOffset = t * 0.5f + 0.0f;
     marker.setThresholdDb (marker.threshold);
-#endif
 }
 
 //==============================================================================
@@ -710,7 +664,6 @@ void TolWispAudioProcessorEditor::setUpControls()
 
     knob (g.mixKnob, DRYWET_ID, rotary, 100.0f, 0.1f, "MIX", "DRY", "WET", false, check (g.mixKnob, snap.dryWet));
 
-#if TOLWISP_HAVE_SCALES
     g.zoomSelector.setAlwaysOnTop (true);
     {
         auto& zoom = g.zoomSelector.zoomSlider;
@@ -734,15 +687,7 @@ void TolWispAudioProcessorEditor::setUpControls()
         if (unchanged)
             graph.sliderValueChanged (&zoom);
     }
-#else
-    // Without the zoom widgets the meter range still follows the stored zoom.
-    if (links.fZoom.value > -6.0f || links.fZoom.value < -60.0f)
-        links.fZoom.value = -24.0f;
-    processor.graphRangeDb = links.fZoom.value;
-    processor.graphLabelStepDb = CompGraph::labelStepForRange (links.fZoom.value);
-#endif
 
-#if TOLWISP_HAVE_METERS
     auto& panel = g.meters.panel;
     panel.monitorSourceToggle.addListener (this);
     panel.monitorSourceToggle.setButtonText ("SC");
@@ -752,13 +697,8 @@ void TolWispAudioProcessorEditor::setUpControls()
     panel.levelTicks.setAlwaysOnTop (true);
     panel.levelTicks.setAlwaysOnTop (true);
     panel.gainReductionTicks.setAlwaysOnTop (true);
-#endif
-#if TOLWISP_HAVE_SCALES
     g.gainReductionScale.setAlwaysOnTop (true);
-#endif
-#if TOLWISP_HAVE_METERS
     panel.resetMonitorLabels();
-#endif
 
     knob (g.masterKnob, MASTER_ID, rotary, 0.0f, 0.1f, "MASTER", {}, {}, false, check (g.masterKnob, snap.master));
 
@@ -771,18 +711,12 @@ void TolWispAudioProcessorEditor::setUpControls()
     g.bypassButton.setButtonText ("BYPASS");
     buttonClicked (&g.bypassButton);
 
-#if TOLWISP_HAVE_SCALES
     g.thresholdMarker.setAlwaysOnTop (true);
-#endif
-#if TOLWISP_HAVE_METERS
     panel.inputPeakLabel.setAlwaysOnTop (true);
     panel.outputPeakLabel.setAlwaysOnTop (true);
     panel.gainReductionPeakLabel.setAlwaysOnTop (true);
-#endif
-#if TOLWISP_HAVE_SCALES
     g.zoomButton.setAlwaysOnTop (true);
     g.zoomButton.setButtonText (juce::String (std::abs ((int) g.zoomSelector.zoomSlider.getValue())));
-#endif
 }
 
 void TolWispAudioProcessorEditor::assignValueTextFunctions()
@@ -817,13 +751,11 @@ void TolWispAudioProcessorEditor::checkPresetModified (juce::Slider& control, fl
         selection.allPresetValues.store (false);
     }
 
-#if TOLWISP_HAVE_PRESET_BAR
     if (modifiedLink->load())
     {
         presetBar.updateModifiedMarker();
         modifiedLink->store (false);
     }
-#endif
 }
 
 void TolWispAudioProcessorEditor::checkPresetModified (juce::Button& control, bool snapshotState)
@@ -837,13 +769,11 @@ void TolWispAudioProcessorEditor::checkPresetModified (juce::Button& control, bo
         selection.allPresetValues.store (false);
     }
 
-#if TOLWISP_HAVE_PRESET_BAR
     if (modifiedLink->load())
     {
         presetBar.updateModifiedMarker();
         modifiedLink->store (false);
     }
-#endif
 }
 
 void TolWispAudioProcessorEditor::sliderValueChanged (juce::Slider* slider)
@@ -853,9 +783,7 @@ void TolWispAudioProcessorEditor::sliderValueChanged (juce::Slider* slider)
 
     if (slider == &g.thresholdKnob)
     {
-#if TOLWISP_HAVE_SCALES
         g.thresholdMarker.setThresholdDb ((float) g.thresholdKnob.getValue());
-#endif
         checkPresetModified (g.thresholdKnob, snap.threshold);
     }
     else if (slider == &g.ratioKnob)
@@ -879,21 +807,7 @@ void TolWispAudioProcessorEditor::sliderValueChanged (juce::Slider* slider)
 
 void TolWispAudioProcessorEditor::setMeterTimerForPower (bool on)
 {
-#if TOLWISP_HAVE_METERS
-    auto& meters = graph.meters;
-    if (on)
-    {
-        meters.stopWhenSettled.store (false);
-        if (! meters.isTimerRunning())
-            meters.startTimer (40);
-    }
-    else
-    {
-        meters.stopWhenSettled.store (true);
-    }
-#else
-    juce::ignoreUnused (on);
-#endif
+    graph.meters.followProcessing (on);
 }
 
 void TolWispAudioProcessorEditor::buttonClicked (juce::Button* button)
@@ -993,9 +907,7 @@ void TolWispAudioProcessorEditor::applyPowerColours (bool on)
 
     std::vector<TolToggle_Button*> toggles { &g.inputRoutingToggle, &g.feedbackToggle, &g.sideChainToggle,
                                              &g.auditionToggle, &g.bypassButton };
-#if TOLWISP_HAVE_METERS
     toggles.push_back (&g.meters.panel.monitorSourceToggle);
-#endif
     for (auto* toggle : toggles)
     {
         toggle->ownedLookAndFeel->onColour = pick (light, dimLight);
@@ -1010,19 +922,15 @@ void TolWispAudioProcessorEditor::applyPowerColours (bool on)
     };
     switchColours (g.lockSwitch);
 
-#if TOLWISP_HAVE_SCALES
     g.volumeRuler.textColour = pick (light, dimLight);
     g.volumeRuler.repaint();
     switchColours (g.zoomSelector.zoomSlider);
-#endif
 
     g.setScaleTextColour (pick (light, inactiveGrey), on);
 
-#if TOLWISP_HAVE_SCALES
     g.thresholdMarker.active.store (on);
     g.zoomSelector.zoomLabel.look->fillColour = pick (light, dimLight);
     g.zoomButton.look->colour = pick (light, dimLight);
-#endif
 
     if (g.lookAheadButton.getToggleState())
         setSwitchColours (g.lookAheadSwitch, pick (light, dimLight), dark, pick (accent, dimAccent),

@@ -2,6 +2,7 @@
 
 #include "CompGraph.h"
 #include "Logos.h"
+#include "PresetComboBox.h"
 #include "TolWispAudioProcessor.h"
 #include "UiScale.h"
 
@@ -88,9 +89,7 @@ public:
     TOLVARK_LOGO makerLogo;
     Qor_LOGO editionLogo;
     juce::Label productLabel;
-#if TOLWISP_HAVE_PRESET_BAR
     PresetComboBox presetBar;
-#endif
     float scale = 1.0f;
     std::atomic<float> graphMargin { 10.0f };
     float graphMarginBase = 10.0f;

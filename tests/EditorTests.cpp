@@ -119,7 +119,14 @@ TEST (EditorWindow, OpensFromTheProcessorAndLaysOutEveryChildAtScaleOne)
         { "side GR ruler", &g.gainReductionScale, { 612, 85, 28, 295 } },
         { "zoom button", &g.zoomButton, { 552, 376, 30, 24 } },
         { "threshold marker", &g.thresholdMarker, { 522, 94, 30, 279 } },
+        { "meter panel", &g.meters.panel, { 522, 94, 148, 277 } },
+        { "IN peak", &g.meters.panel.inputPeakLabel, { 522, 75, 30, 20 } },
+        { "OUT peak", &g.meters.panel.outputPeakLabel, { 552, 75, 30, 20 } },
+        { "GR peak", &g.meters.panel.gainReductionPeakLabel, { 640, 75, 30, 20 } },
+        { "monitor SC", &g.meters.panel.monitorSourceToggle, { 522, 380, 30, 16 } },
     };
+    EXPECT_TRUE (g.meters.isTimerRunning());
+    EXPECT_EQ (g.meters.panel.gainReductionHeader.getText(), "GAIN REDUCTION");
     EXPECT_EQ (g.graphWindow.getBounds(), juce::Rectangle<int> (25, 25, 30, 315));
     EXPECT_TRUE (g.zoomButton.isVisible());
     EXPECT_FALSE (g.zoomSelector.isVisible());
@@ -246,6 +253,7 @@ TEST (EditorRendering, SnapshotsAtEverySizeWithPowerColours)
         EXPECT_EQ (at (150, 200), palette::dark) << size.name;
         EXPECT_NE (at (205, 115), palette::dark) << size.name;
         EXPECT_NE (at (340, 26), palette::dark) << size.name << " preset bar";
+        EXPECT_NE (at (529.5f, 250), palette::dark) << size.name << " input level track";
     }
 
     // Power on and off at scale 1: the THRESHOLD body changes from accent to the dim accent.
@@ -271,8 +279,16 @@ TEST (EditorRendering, SnapshotsAtEverySizeWithPowerColours)
     EXPECT_EQ (g.thresholdKnob.descLabel.findColour (juce::Label::textColourId).getARGB(), palette::inactiveGrey);
     EXPECT_EQ (e->productLabel.findColour (juce::Label::textColourId).getARGB(), palette::dimLabel);
     EXPECT_FLOAT_EQ (e->editionLogo.logoAlpha, 0.4f);
+    EXPECT_TRUE (g.meters.stopWhenSettled.load());
+    EXPECT_FALSE (g.thresholdMarker.active.load());
+    EXPECT_EQ (g.graphWindow.textColour.getARGB(), palette::inactiveGrey);
+    EXPECT_EQ (g.meters.panel.outputPeakLabel.findColour (juce::Label::textColourId).getARGB(), palette::inactiveGrey);
+    g.meters.timerCallback();   // no signal: the bars are at rest, so the timer stops
+    EXPECT_FALSE (g.meters.isTimerRunning());
 
     setParameter (p, ON_OFF_ID, 1.0f);
+    EXPECT_TRUE (g.meters.isTimerRunning());
+    EXPECT_FALSE (g.meters.stopWhenSettled.load());
     EXPECT_TRUE (findColour (render (*e.editor), thresholdArea, palette::accent));
     EXPECT_EQ (g.thresholdKnob.descLabel.findColour (juce::Label::textColourId).getARGB(), palette::light);
 }
@@ -329,11 +345,18 @@ TEST (EditorBindings, NonAutomatedControlsWriteTheProcessor)
     OpenEditor e (p);
     auto& g = e->graph;
 
+    auto& monitor = g.meters.panel.monitorSourceToggle;
+    ASSERT_FALSE (monitor.getToggleState());
     g.sideChainToggle.setToggleState (true, juce::sendNotificationSync);
     EXPECT_EQ (p.sideChainKey.load(), 1);
     EXPECT_TRUE (p.editorControlLinks.sideChainSet.value);
+    EXPECT_TRUE (monitor.getToggleState()) << "the input meter now shows the key";
+    EXPECT_TRUE (p.inputMonitorShowsKey.load());
+    monitor.setToggleState (false, juce::sendNotificationSync);
+    EXPECT_FALSE (p.inputMonitorShowsKeyCopy);
     g.sideChainToggle.setToggleState (false, juce::sendNotificationSync);
     EXPECT_EQ (p.sideChainKey.load(), 0);
+    EXPECT_TRUE (monitor.getToggleState()) << "switching the side chain off also shows the key";
 
     g.inputRoutingToggle.setToggleState (true, juce::sendNotificationSync);
     EXPECT_TRUE (p.inputToDetectorOnly.load());
