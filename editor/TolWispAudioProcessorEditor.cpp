@@ -53,12 +53,12 @@ void setCornerRadii (RoundedCornersRect& look, float tl, float tr, float br, flo
 } // namespace
 
 //==============================================================================
-TolCorner::TolCorner (juce::Component* editorToResize, juce::ComponentBoundsConstrainer* constrainer,
+TolCorner::TolCorner (juce::Component* editorToResize, juce::ComponentBoundsConstrainer* sizeRules,
                       std::atomic<bool>& resizingFlag)
-    : juce::ResizableCornerComponent (editorToResize, constrainer),
+    : juce::ResizableCornerComponent (editorToResize, sizeRules),
       editor (editorToResize),
       resizing (&resizingFlag),
-      boundsConstrainer (constrainer)
+      boundsConstrainer (sizeRules)
 {
     triangle.addTriangle (0.0f, 20.0f, 20.0f, 20.0f, 20.0f, 0.0f);
 }
@@ -741,28 +741,20 @@ void TolWispAudioProcessorEditor::assignValueTextFunctions()
 
 void TolWispAudioProcessorEditor::checkPresetModified (juce::Slider& control, float snapshotValue)
 {
-    auto& selection = processor.presetSelection;
-    const float v = (float) control.getValue();
-
-    if (selection.presetChangeWatch.load() && std::abs (v - snapshotValue) > 0.001f)
-    {
-        selection.presetChangeWatch.store (false);
-        modifiedLink->store (true);
-        selection.allPresetValues.store (false);
-    }
-
-    if (modifiedLink->load())
-    {
-        presetBar.updateModifiedMarker();
-        modifiedLink->store (false);
-    }
+    presetCheck (std::abs ((float) control.getValue() - snapshotValue) > 0.001f);
 }
 
 void TolWispAudioProcessorEditor::checkPresetModified (juce::Button& control, bool snapshotState)
 {
+    presetCheck (control.getToggleState() != snapshotState);
+}
+
+void TolWispAudioProcessorEditor::presetCheck (bool differs)
+{
     auto& selection = processor.presetSelection;
 
-    if (selection.presetChangeWatch.load() && control.getToggleState() != snapshotState)
+    // Only the first change after a preset was applied flips the flags.
+    if (selection.presetChangeWatch.load() && differs)
     {
         selection.presetChangeWatch.store (false);
         modifiedLink->store (true);

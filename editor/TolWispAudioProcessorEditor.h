@@ -15,7 +15,7 @@ namespace tolwisp
 class TolCorner : public juce::ResizableCornerComponent
 {
 public:
-    TolCorner (juce::Component* editorToResize, juce::ComponentBoundsConstrainer* constrainer,
+    TolCorner (juce::Component* editorToResize, juce::ComponentBoundsConstrainer* sizeRules,
                std::atomic<bool>& resizingFlag);
 
     void mouseExit (const juce::MouseEvent&) override;
@@ -108,6 +108,7 @@ private:
                       const juce::String& maxText, double maxValue, bool listen);
     void setLookAheadSwitchColours (bool lookAheadOn, bool powerOn);
     void setMeterTimerForPower (bool on);
+    void presetCheck (bool differs);
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TolWispAudioProcessorEditor)
 };
