@@ -92,7 +92,7 @@ void LikeSwitchSlider::mouseWheelMove (const juce::MouseEvent& e, const juce::Mo
 }
 
 //==============================================================================
-void SwitchHold::setSwitchBoundsScaled (float* x, float* y, float* width, float* height, int* sizeStep)
+void LikeSwitchSlider::setIconSwitchBounds (float* x, float* y, float* width, float* height, int* sizeStep)
 {
     // Small window steps get 2 extra pixels before the image scale is taken off.
     auto w = *width;
@@ -102,6 +102,11 @@ void SwitchHold::setSwitchBoundsScaled (float* x, float* y, float* width, float*
     ownedLookAndFeel->setGeometry (x, y, &w, height, sizeStep);
     descLabel.setFont (widgetFont().withHeight (12.0f * UiScale::get().scale));
     setBounds ((int) *x, (int) *y, (int) (w - UiScale::get().imageScale), (int) *height);
+}
+
+void SwitchHold::setSwitchBoundsScaled (float* x, float* y, float* width, float* height, int* sizeStep)
+{
+    setIconSwitchBounds (x, y, width, height, sizeStep);
 }
 
 void SwitchLookAH::setSwitchBoundsScaled (float* x, float* y, float* width, float* height, int* sizeStep)

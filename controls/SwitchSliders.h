@@ -46,6 +46,10 @@ public:
 
     float dragFactor = 0.4f;
     bool armed = false;
+
+protected:
+    /** The layout of the icon switches: 2 extra pixels at small window steps, less the image scale. */
+    void setIconSwitchBounds (float* x, float* y, float* width, float* height, int* sizeStep);
 };
 
 /** The lock-time switch. */

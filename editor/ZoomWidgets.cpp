@@ -6,14 +6,7 @@ namespace tolwisp
 {
 void SwitchZoom::setSwitchBoundsScaled (float* x, float* y, float* width, float* height, int* sizeStep)
 {
-    // Small window steps get 2 extra pixels before the image scale is taken off.
-    auto w = *width;
-    if ((unsigned int) *sizeStep <= 4u)
-        w = *width + 2.0f;
-
-    ownedLookAndFeel->setGeometry (x, y, &w, height, sizeStep);
-    descLabel.setFont (widgetFont().withHeight (12.0f * UiScale::get().scale));
-    setBounds ((int) *x, (int) *y, (int) (w - UiScale::get().imageScale), (int) *height);
+    setIconSwitchBounds (x, y, width, height, sizeStep);
 }
 
 //==============================================================================

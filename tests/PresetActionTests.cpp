@@ -1,0 +1,346 @@
+// The seven preset file actions with their questions answered by the test:
+// what each writes, what it leaves alone, and where the bar ends up.
+
+#include "PresetBarTestSupport.h"
+
+using namespace tolwisp;
+using namespace tolwisp::test;
+
+namespace
+{
+using Flags = juce::FileBrowserComponent::FileChooserFlags;
+
+class PresetActions : public PresetBarFixture
+{
+protected:
+    void SetUp() override
+    {
+        PresetBarFixture::SetUp();
+        listed = writeText (presets.getChildFile ("Listed.tvp"), presetText (-10, "AUDITION_ID=\"1\""));
+        writeText (presets.getChildFile ("Sub/Other.tvp"), presetText (-12));
+        makeBar();
+    }
+
+    MyComboBox& box() { return bar->comboBox; }
+    auto& selection() { return processor->presetSelection; }
+
+    std::unique_ptr<juce::XmlElement> read (const juce::File& file) { return parseDocumentFile (file); }
+
+    static float thresholdIn (const juce::XmlElement& document)
+    {
+        auto* param = document.getChildByAttribute ("id", THRESHOLD_ID);
+        return param != nullptr ? (float) param->getDoubleAttribute ("value") : std::nanf ("");
+    }
+
+    juce::File listed;
+};
+
+TEST_F (PresetActions, OpenAppliesAFileFromOutsideTheMenu)
+{
+    const auto outside = writeText (home.getChildFile ("Elsewhere/Far away.tvp"), presetText (-25, "AHE_ID=\"3.0\""));
+    dialogs->files = { outside };
+
+    box().loadPresetFromChooser();
+
+    EXPECT_EQ (dialogs->log.joinIntoString ("|"), "choose Choose preset");
+    EXPECT_EQ (dialogs->lastStart, presets);
+    EXPECT_EQ (dialogs->lastPattern, "*.tvp");
+    EXPECT_EQ (dialogs->lastFlags, Flags::openMode | Flags::canSelectFiles);
+    EXPECT_FLOAT_EQ (threshold(), -25.0f);
+    EXPECT_FLOAT_EQ (processor->editorControlLinks.lookAheadTime.value, 3.0f);
+    EXPECT_EQ (selection().presetFile, outside);
+    EXPECT_TRUE (selection().presetOutOfChooser);
+    EXPECT_EQ (selection().chosenPresetId.load(), 0);
+    EXPECT_EQ (box().getText(), "Far away");
+    EXPECT_TRUE (selection().presetChangeWatch.load());
+
+    // Cancelled: nothing changes.
+    setThreshold (-40.0f);
+    box().loadPresetFromChooser();
+    EXPECT_FLOAT_EQ (threshold(), -40.0f);
+    EXPECT_EQ (box().getText(), "Far away");
+}
+
+TEST_F (PresetActions, OpenOfAnotherProductChangesNothingAndSaveStillTargetsTheCurrentPreset)
+{
+    choose (idOf (listed));
+    const auto foreign = writeText (home.getChildFile ("foreign.tvp"), presetText (-30, {}, "someoneElse"));
+    dialogs->files = { foreign };
+    setThreshold (-40.0f);
+
+    box().loadPresetFromChooser();
+
+    EXPECT_FLOAT_EQ (threshold(), -40.0f);
+    EXPECT_EQ (selection().presetFile, listed);
+    EXPECT_EQ (selection().chosenPresetId.load(), idOf (listed));
+    EXPECT_FALSE (selection().presetOutOfChooser);
+    EXPECT_EQ (box().getText(), "Listed");
+
+    box().savePresetToFile();
+    EXPECT_FLOAT_EQ (thresholdIn (*read (listed)), -40.0f);
+    EXPECT_EQ (dialogs->log.size(), 1) << "saved in place without asking";
+}
+
+TEST_F (PresetActions, OpenOfAnUnreadableFileShowsItsNameAndSaveThenAsksForAFile)
+{
+    const auto broken = writeText (home.getChildFile ("Broken one.tvp"), "not xml at all");
+    setThreshold (-40.0f);
+    dialogs->files = { broken };
+
+    box().loadPresetFromChooser();
+
+    EXPECT_FLOAT_EQ (threshold(), -40.0f);
+    EXPECT_EQ (box().getText(), "Broken one");
+    EXPECT_TRUE (selection().presetOutOfChooser);
+    EXPECT_EQ (selection().chosenPresetId.load(), 0);
+
+    box().savePresetToFile();
+    EXPECT_EQ (dialogs->log[1], "choose Save as...");
+    EXPECT_EQ (broken.loadFileAsString(), "not xml at all");
+}
+
+TEST_F (PresetActions, SaveRewritesTheMenuPresetAndDropsTheMarker)
+{
+    choose (idOf (listed));
+    setThreshold (-33.0f);
+    selection().allPresetValues.store (false);
+    selection().presetModified.store (true);
+    bar->updateModifiedMarker();
+    ASSERT_EQ (box().getText(), "*Listed");
+
+    box().savePresetToFile();
+
+    EXPECT_TRUE (dialogs->log.isEmpty());
+    const auto text = listed.loadFileAsString();
+    EXPECT_TRUE (text.startsWith ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"));
+    auto document = read (listed);
+    ASSERT_NE (document, nullptr);
+    EXPECT_EQ (document->getTagName(), "SavedParams");
+    EXPECT_FLOAT_EQ (thresholdIn (*document), -33.0f);
+    EXPECT_EQ (document->getNumChildElements(), 14);
+
+    // The preset variant: its attributes in their order, none of the host's selection keys.
+    juce::StringArray names;
+    for (int i = 0; i < document->getNumAttributes(); ++i)
+        names.add (document->getAttributeName (i));
+    EXPECT_EQ (names.joinIntoString (" "), "PlugNameAtt AUDITION_ID zoomID fZoomID zoomOffset catchThresh "
+                                           "inpMonitorForSC INP_SLIDER_ID AHE_ON_OFF_ID AHE_ID SIDECHAIN_SET_ID");
+    EXPECT_EQ (document->getStringAttribute (AUDITION_ID), "1");
+    EXPECT_EQ (document->getStringAttribute (zoomOffset), "0.0");
+
+    EXPECT_EQ (box().getText(), "Listed");
+    EXPECT_EQ (box().getSelectedId(), idOf (listed));
+    EXPECT_FALSE (selection().allPresetValues.load()) << "the marker is due again after a restore";
+    EXPECT_EQ (presets.findChildFiles (juce::File::findFiles, false, "*").size(), 1) << "no temporary file left";
+}
+
+TEST_F (PresetActions, SaveWithoutAMenuPresetFileAsksForOne)
+{
+    for (const bool deleted : { false, true })
+    {
+        SCOPED_TRACE (deleted ? "file gone" : "Default shown");
+        dialogs->log.clear();
+        if (deleted)
+        {
+            choose (idOf (listed));
+            listed.deleteFile();
+        }
+
+        box().savePresetToFile();
+        EXPECT_EQ (dialogs->log.joinIntoString ("|"), "choose Save as...");
+    }
+}
+
+TEST_F (PresetActions, SaveAsIntoThePresetTreeListsAndAppliesTheNewFile)
+{
+    const auto target = presets.getChildFile ("Sub/Fresh.tvp");
+    dialogs->files = { target };
+    setThreshold (-44.0f);
+
+    box().saveAsPreset (selection().presetFile);
+
+    EXPECT_EQ (dialogs->log.joinIntoString ("|"), "choose Save as...");
+    EXPECT_EQ (dialogs->lastFlags, Flags::saveMode | Flags::canSelectFiles | Flags::warnAboutOverwriting);
+    EXPECT_EQ (dialogs->lastStart, presets);
+    EXPECT_FLOAT_EQ (thresholdIn (*read (target)), -44.0f);
+    EXPECT_EQ (selection().presetFile, target);
+    const int id = idOf (target);
+    ASSERT_GT (id, 1);
+    EXPECT_EQ (box().idOfNamedPreset, id);
+
+    deliverMessages();
+    EXPECT_EQ (selection().chosenPresetId.load(), id);
+    EXPECT_EQ (box().getText(), "Fresh");
+    EXPECT_FLOAT_EQ (threshold(), -44.0f);
+}
+
+TEST_F (PresetActions, SaveAsOutsideThePresetFolderAsksFirst)
+{
+    const auto outsideFolder = home.getChildFile ("Outside");
+    outsideFolder.createDirectory();
+
+    // Cancelled: nothing written, nothing selected.
+    dialogs->files = { outsideFolder.getChildFile ("Listed.tvp") };
+    dialogs->answers = { false };
+    box().saveAsPreset (selection().presetFile);
+    EXPECT_EQ (dialogs->log.joinIntoString ("|"), "choose Save as...|ask Outside of presets folder");
+    EXPECT_TRUE (dialogs->lastMessage.contains (outsideFolder.getFullPathName()));
+    EXPECT_FALSE (outsideFolder.getChildFile ("Listed.tvp").exists());
+    EXPECT_EQ (selection().presetFile, juce::File());
+
+    // Accepted under a listed preset's name: written outside, the listed one is applied.
+    setThreshold (-50.0f);
+    dialogs->files = { outsideFolder.getChildFile ("Listed.tvp") };
+    dialogs->answers = { true };
+    box().saveAsPreset (selection().presetFile);
+    EXPECT_FLOAT_EQ (thresholdIn (*read (outsideFolder.getChildFile ("Listed.tvp"))), -50.0f);
+    EXPECT_FLOAT_EQ (thresholdIn (*read (listed)), -10.0f);
+    deliverMessages();
+    EXPECT_EQ (selection().chosenPresetId.load(), idOf (listed));
+    EXPECT_FLOAT_EQ (threshold(), -10.0f);
+}
+
+TEST_F (PresetActions, SaveAsDefaultWritesTheUserDefaultAndAppliesIt)
+{
+    choose (idOf (listed));
+    setThreshold (-27.0f);
+    const auto defaultFile = userDefaultPresetFile();
+
+    dialogs->answers = { false };
+    box().saveAsDefaultPreset();
+    EXPECT_FALSE (defaultFile.exists());
+
+    dialogs->answers = { true };
+    box().saveAsDefaultPreset();
+
+    EXPECT_EQ (dialogs->log.joinIntoString ("|"), "ask Save As Default|ask Save As Default");
+    EXPECT_FLOAT_EQ (thresholdIn (*read (defaultFile)), -27.0f);
+    juce::String recorded;
+    readSettings (nullptr, nullptr, nullptr, &recorded, nullptr);
+    EXPECT_EQ (recorded, defaultFile.getFullPathName());
+    EXPECT_TRUE (box().defaultPresetFileSet);
+    EXPECT_EQ (selection().chosenPresetId.load(), 1);
+    EXPECT_EQ (selection().presetFile, defaultFile);
+    EXPECT_EQ (box().getText(), "Default");
+    EXPECT_FLOAT_EQ (threshold(), -27.0f);
+}
+
+TEST_F (PresetActions, DeleteMovesTheCurrentPresetToTheTrash)
+{
+    const auto trash = home.getChildFile (".local/share/Trash/files");
+    ASSERT_TRUE (trash.createDirectory().wasOk());
+
+    // Nothing to delete while the built-in default preset is shown.
+    dialogs->answers = { true };
+    box().deleteCurrentPreset();
+    EXPECT_EQ (trash.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 0);
+
+    choose (idOf (listed));
+    dialogs->answers = { false };
+    box().deleteCurrentPreset();
+    EXPECT_TRUE (listed.existsAsFile());
+
+    setThreshold (-40.0f);
+    dialogs->answers = { true };
+    box().deleteCurrentPreset();
+
+    EXPECT_FALSE (listed.exists());
+    EXPECT_TRUE (trash.getChildFile ("Listed.tvp").existsAsFile());
+    EXPECT_EQ (box().presetCount, 2);
+    EXPECT_EQ (idOf (listed), 0);
+    deliverMessages();
+    EXPECT_EQ (selection().chosenPresetId.load(), 1);
+    EXPECT_EQ (box().getText(), "Default");
+    EXPECT_FLOAT_EQ (threshold(), builtInThreshold());
+}
+
+TEST_F (PresetActions, ChangePresetFolderRebuildsTheMenuAndAppliesNothing)
+{
+    choose (idOf (listed));
+    setThreshold (-40.0f);
+    dialogs->files = { juce::File() };
+    box().choosePresetFolder();
+    EXPECT_EQ (box().presetCount, 3);
+
+    const auto other = home.getChildFile ("Other presets");
+    writeText (other.getChildFile ("Only.tvp"), presetText (-5));
+    const auto recorded = home.getChildFile ("mine.tvp").getFullPathName();
+    writeSettings (nullptr, nullptr, nullptr, &recorded, nullptr);
+    dialogs->files = { other };
+
+    box().choosePresetFolder();
+
+    EXPECT_EQ (dialogs->log[1], "choose Choose preset folder");
+    EXPECT_EQ (dialogs->lastFlags, Flags::openMode | Flags::canSelectDirectories);
+    EXPECT_EQ (describe (*box().getRootMenu()), "Only:2 Default:1 --- " + optionsText);
+    EXPECT_EQ (box().getText(), "No preset selected");
+    EXPECT_EQ (selection().chosenPresetId.load(), 0);
+    EXPECT_EQ (selection().presetFile, listed);
+    EXPECT_FLOAT_EQ (threshold(), -40.0f);
+    EXPECT_TRUE (box().defaultPresetFileSet);
+    EXPECT_EQ (box().presetIdToPath.at (1), recorded);
+
+    juce::String folder;
+    readSettings (nullptr, nullptr, &folder, nullptr, nullptr);
+    EXPECT_EQ (folder, other.getFullPathName());
+}
+
+TEST_F (PresetActions, RestoreFactoryPresetsKeepsTheUsersOwnFiles)
+{
+    const auto factoryFolder = juce::File (defaultPresetFolderPath());
+    const auto mine = writeText (factoryFolder.getChildFile ("Bass/Mine.tvp"), presetText (-1));
+    const auto mineText = mine.loadFileAsString();
+    const auto& changedPreset = factoryPresets[0];
+    const auto changed = factoryPresetFile (defaultPresetFolderPath(), changedPreset);
+    writeText (changed, presetText (-2));
+
+    choose (idOf (listed));
+    setThreshold (-27.0f);
+    dialogs->answers = { true };
+    box().saveAsDefaultPreset();
+    ASSERT_TRUE (userDefaultPresetFile().existsAsFile());
+
+    dialogs->answers = { false };
+    box().restoreFactoryPresets();
+    EXPECT_TRUE (userDefaultPresetFile().existsAsFile());
+    EXPECT_EQ (box().presetCount, 3);
+
+    dialogs->answers = { true };
+    box().restoreFactoryPresets();
+
+    EXPECT_EQ (dialogs->log.joinIntoString ("|"),
+               "ask Save As Default|ask Are you sure you want to restore the factory presets?"
+               "|ask Are you sure you want to restore the factory presets?");
+    for (const auto& preset : factoryPresets)
+        EXPECT_TRUE (factoryPresetFile (defaultPresetFolderPath(), preset).existsAsFile()) << preset.name;
+    EXPECT_TRUE (read (changed)->isEquivalentTo (parseDocument (changedPreset.text()).get(), false));
+    EXPECT_EQ (mine.loadFileAsString(), mineText);
+    EXPECT_TRUE (listed.existsAsFile());
+    EXPECT_FALSE (userDefaultPresetFile().exists());
+
+    juce::String folder, recorded;
+    readSettings (nullptr, nullptr, &folder, &recorded, nullptr);
+    EXPECT_EQ (folder, defaultPresetFolderPath());
+    EXPECT_EQ (recorded, "");
+    EXPECT_EQ (box().presetCount, 1 + 53 + 1);
+    EXPECT_FALSE (box().defaultPresetFileSet);
+    EXPECT_EQ (selection().chosenPresetId.load(), 1);
+    EXPECT_EQ (box().getText(), "Default");
+    EXPECT_FLOAT_EQ (threshold(), builtInThreshold());
+}
+
+TEST_F (PresetActions, RestoreKeepsAUserPresetThatTheSettingsNameAsDefault)
+{
+    const auto path = listed.getFullPathName();
+    writeSettings (nullptr, nullptr, nullptr, &path, nullptr);
+    makeBar();
+    ASSERT_EQ (box().presetIdToPath.at (1), path);
+    dialogs->answers = { true };
+
+    box().restoreFactoryPresets();
+
+    EXPECT_TRUE (listed.existsAsFile());
+    EXPECT_FALSE (box().defaultPresetFileSet);
+    EXPECT_EQ (box().presetIdToPath.at (1), "");
+}
+} // namespace
