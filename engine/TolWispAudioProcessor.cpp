@@ -1,5 +1,6 @@
 #include "TolWispAudioProcessor.h"
 #include "SampleKernels.h"
+#include "TolWispAudioProcessorEditor.h"
 
 namespace tolwisp
 {
@@ -118,7 +119,7 @@ bool TolWispAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) 
 
 juce::AudioProcessorEditor* TolWispAudioProcessor::createEditor()
 {
-    return new juce::GenericAudioProcessorEditor (*this);
+    return new TolWispAudioProcessorEditor (*this);
 }
 
 float TolWispAudioProcessor::getParameterValue (const char* parameterId) const

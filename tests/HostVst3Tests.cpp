@@ -533,3 +533,19 @@ TEST (HostedVst3Validation, BlocksLargerThanPreparedAreSafeInTheProcessor)
         EXPECT_TRUE (allFiniteAndNormal (out, 2));
     }
 }
+
+TEST (HostedVst3, OwnEditorOpensAndRendersInTheHost)
+{
+    auto plugin = loadBundle();
+    ASSERT_NE (plugin, nullptr);
+    std::unique_ptr<juce::AudioProcessorEditor> editor (plugin->createEditor());
+    ASSERT_NE (editor, nullptr);
+    EXPECT_EQ (editor->getWidth(), 710);
+    EXPECT_EQ (editor->getHeight(), 421);
+    // The plug-in's view lives in a native child window here, so the snapshot only
+    // proves that painting through the host's wrapper does not fail.
+    const auto image = editor->createComponentSnapshot (editor->getLocalBounds(), true, 1.0f);
+    EXPECT_EQ (image.getWidth(), 710);
+    plugin->editorBeingDeleted (editor.get());
+    editor.reset();
+}

@@ -1,0 +1,117 @@
+#pragma once
+
+#include "CompGraph.h"
+#include "Logos.h"
+#include "PresetComboBox.h"
+#include "TolWispAudioProcessor.h"
+#include "UiScale.h"
+
+#include <atomic>
+
+namespace tolwisp
+{
+/** The resize corner: a drawn triangle; ctrl-click returns the window to its
+    design size, a drag resizes it while the meters pause. */
+class TolCorner : public juce::ResizableCornerComponent
+{
+public:
+    TolCorner (juce::Component* editorToResize, juce::ComponentBoundsConstrainer* sizeRules,
+               std::atomic<bool>& resizingFlag);
+
+    void mouseExit (const juce::MouseEvent&) override;
+    void mouseDown (const juce::MouseEvent&) override;
+    void mouseDrag (const juce::MouseEvent&) override;
+    void mouseUp (const juce::MouseEvent&) override;
+    void paint (juce::Graphics&) override;
+
+    /** Rebuilds the triangle for the side e and places the corner in the window's corner. */
+    void layout (float e, int windowWidth, int windowHeight);
+
+    juce::Path triangle;
+    juce::Component::SafePointer<juce::Component> editor;
+    bool ctrlClickHandled = false;
+    std::atomic<bool>* resizing;
+
+private:
+    juce::Rectangle<int> startBounds;
+    juce::ComponentBoundsConstrainer* boundsConstrainer;
+};
+
+class TolWispAudioProcessorEditor : public juce::AudioProcessorEditor,
+                                    public juce::Slider::Listener,
+                                    public juce::Button::Listener
+{
+public:
+    static constexpr float baseWidth = 710.0f;
+    static constexpr float baseHeight = 421.0f;
+
+    explicit TolWispAudioProcessorEditor (TolWispAudioProcessor&);
+    ~TolWispAudioProcessorEditor() override;
+
+    void paint (juce::Graphics&) override;
+    void modifierKeysChanged (const juce::ModifierKeys&) override {}
+    void resized() override;
+    void sliderValueChanged (juce::Slider*) override;
+    void buttonClicked (juce::Button*) override;
+
+    void applyPowerColours (bool on);
+    void checkPresetModified (juce::Slider& control, float snapshotValue);
+    void checkPresetModified (juce::Button& control, bool snapshotState);
+
+    // Layout.
+    void addChildren();
+    void layoutAll (float W, float H);
+    void layoutLevelSection (float x, float y, float w, float h);
+    void layoutKnobSection (float x, float y, float w, float h);
+    void layoutMeterScale (float x, float y, float margin);
+    void layoutMeterSection (float x, float y, float w, float h);
+    void placeSlider (MySlider&, int style, float x, float y, float w, float h, const char* name, const char* minText,
+                      const char* maxText);
+    void placeToggle (MyToggle_Button&, float x, float y, float w, float h);
+    void placeSwitchSlider (SwitchSlider&, float x, float y, float w, float h, const char* name);
+
+    // Set-up.
+    void setUpControls();
+    void assignValueTextFunctions();
+    static std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment>
+        makeFeedbackAttachment (juce::AudioProcessorValueTreeState&, const juce::String&, juce::Button&);
+    static std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment>
+        makeOnOffAttachment (juce::AudioProcessorValueTreeState&, const juce::String&, juce::Button&);
+
+    /** The input-monitor "SC" toggle of the meter panel, or null without the meters. */
+    juce::Button* inputMonitorToggle() noexcept;
+
+    TolCorner corner;
+    TolWispAudioProcessor& processor;
+    CompGraph graph;
+    std::atomic<int>* channelCountLink;
+    std::atomic<bool>* modifiedLink;
+    TOLVARK_LOGO makerLogo;
+    Qor_LOGO editionLogo;
+    juce::Label productLabel;
+    PresetComboBox presetBar;
+    float scale = 1.0f;
+    std::atomic<float> graphMargin { 10.0f };
+    float graphMarginBase = 10.0f;
+    float scaledWidth = baseWidth;
+    float widthBase = baseWidth;
+    int* sizeStepLink = nullptr;
+    float* heightLink = nullptr;
+    int sizeStepAtOpen = 2;
+    float heightAtOpen = baseHeight;
+    float imageScale = 1.0f;
+    float layoutWidth = 0.0f, layoutHeight = 0.0f;
+
+private:
+    void setUpSlider (MySlider&, const char* parameterID, juce::Slider::SliderStyle, float reset,
+                      const juce::String& name, const juce::String& minText, double minValue,
+                      const juce::String& maxText, double maxValue, bool listen);
+    void setLookAheadSwitchColours (bool lookAheadOn, bool powerOn);
+    void setMeterTimerForPower (bool on);
+    void presetCheck (bool differs);
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TolWispAudioProcessorEditor)
+};
+} // namespace tolwisp
+
+using tolwisp::TolWispAudioProcessorEditor;
