@@ -190,7 +190,10 @@ void processSamplesAudition (TolWispAudioProcessor& p, juce::AudioBuffer<float>&
 }
 
 //==============================================================================
-void lookAheadGainRamp (TolWispAudioProcessor& p, int ch) noexcept
+namespace
+{
+// The scheduler's body, inlined into the look-ahead kernel.
+[[gnu::always_inline]] inline void scheduleLookAheadGain (TolWispAudioProcessor& p, int ch) noexcept
 {
     auto& line = p.lookAheadLine.channels[ch];
     const int n = p.lookAheadLength;
@@ -300,6 +303,12 @@ void lookAheadGainRamp (TolWispAudioProcessor& p, int ch) noexcept
     if (! line.rampActive)
         line.lookAheadGain = ring[(size_t) w];
 }
+} // namespace
+
+void lookAheadGainRamp (TolWispAudioProcessor& p, int ch) noexcept
+{
+    scheduleLookAheadGain (p, ch);
+}
 
 void processSamplesLookAhead (TolWispAudioProcessor& p, juce::AudioBuffer<float>& buffer) noexcept
 {
@@ -336,7 +345,7 @@ void processSamplesLookAhead (TolWispAudioProcessor& p, juce::AudioBuffer<float>
             const float x = samples[i];
             const float key = filteredKey (p, ch, i);
 
-            lookAheadGainRamp (p, ch);
+            scheduleLookAheadGain (p, ch);
             const float gLA = line.lookAheadGain;
 
             const float e = line.delayRing[wp];
