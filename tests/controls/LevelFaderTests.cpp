@@ -1,7 +1,7 @@
 // The IN/OUT level fader: drag law, fine mode, ctrl-click reset, one change
 // gesture per press, and its drawing at scales 1 and 2.
 
-#include "Controls2Support.h"
+#include "PixelProbes.h"
 #include "LevelFader.h"
 
 using namespace tolwisp;

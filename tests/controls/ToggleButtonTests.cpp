@@ -2,7 +2,7 @@
 // pressed looks at scales 1 and 2; clicks, the on/off button's hit square and
 // the invisible buttons laid over switches.
 
-#include "Controls2Support.h"
+#include "PixelProbes.h"
 #include "ToggleButtons.h"
 
 #include <functional>

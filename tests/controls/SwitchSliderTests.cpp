@@ -1,7 +1,7 @@
 // Switch sliders: relative horizontal drags with fine mode, snapping to the
 // interval, ctrl-click reset, one gesture per press, wheel, value box, layout.
 
-#include "Controls2Support.h"
+#include "PixelProbes.h"
 #include "SwitchSliders.h"
 
 using namespace tolwisp;

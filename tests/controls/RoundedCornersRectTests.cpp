@@ -1,7 +1,7 @@
 // Rounded-corner outlines: filled pixels probed near each corner, at scales 1 and 2.
 
 #include "RoundedCornersRect.h"
-#include "Controls2Support.h"
+#include "PixelProbes.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // and icons probed at the pixel level, at UI scales 1 and 2.
 
 #include "SwitchLookAndFeels.h"
-#include "Controls2Support.h"
+#include "PixelProbes.h"
 
 #include <gtest/gtest.h>
 
