@@ -13,7 +13,8 @@ struct Point
 };
 
 // The wordmark's letters at scale 1, left to right, each outline closed by the path.
-// Counters are cut by a hair-thin slit into an inner loop of opposite direction.
+// A counter is reached through a slit into an inner loop of opposite direction;
+// the A's slit has no width, so nothing shows through it.
 constexpr Point letterT[] = { { 3, 1 }, { 12, 1 }, { 13, 2 }, { 13, 4 }, { 12, 5 }, { 9, 5 }, { 9, 22 },
                               { 8, 23 }, { 7, 23 }, { 6, 22 }, { 6, 5 }, { 3, 5 }, { 2, 4 }, { 2, 2 } };
 constexpr Point letterO[] = { { 14.5f, 11.9f }, { 14.5f, 3 }, { 16.5f, 1 }, { 23.5f, 1 }, { 25.5f, 3 }, { 25.5f, 21 },
@@ -24,8 +25,8 @@ constexpr Point letterL[] = { { 28, 1 }, { 29, 1 }, { 30, 2 }, { 30, 19 }, { 31,
 constexpr Point letterV[] = { { 37.5f, 1 }, { 40.5f, 1 }, { 42.5f, 17 }, { 43.5f, 17 },
                               { 45.5f, 1 }, { 48.5f, 1 }, { 44.5f, 23 }, { 41.5f, 23 } };
 constexpr Point letterA[] = { { 49.5f, 23 }, { 53.1f, 3 }, { 54.1f, 1 }, { 55.9f, 1 }, { 56.9f, 3 }, { 58.7f, 13 },
-                              { 60.5f, 23 }, { 57.5f, 23 }, { 56.8f, 18.5f }, { 55.05f, 18.5f }, { 55.05f, 15 },
-                              { 56.2f, 15 }, { 55, 7 }, { 53.8f, 15 }, { 54.95f, 15 }, { 54.95f, 18.5f },
+                              { 60.5f, 23 }, { 57.5f, 23 }, { 56.8f, 18.5f }, { 55, 18.5f }, { 55, 15 },
+                              { 56.2f, 15 }, { 55, 7 }, { 53.8f, 15 }, { 55, 15 }, { 55, 18.5f },
                               { 53.2f, 18.5f }, { 52.5f, 23 } };
 constexpr Point letterR[] = { { 61.5f, 1 }, { 70, 1 }, { 72.5f, 3.5f }, { 72.5f, 10.5f }, { 70, 13 }, { 72.5f, 22 },
                               { 72, 23 }, { 69.5f, 23 }, { 67.1f, 14 }, { 64.5f, 14 }, { 64.5f, 23 }, { 61.5f, 23 } };
@@ -34,8 +35,9 @@ constexpr Point letterK[] = { { 74.1f, 1 }, { 75.9f, 1 }, { 76.5f, 1.6f }, { 76.
                               { 85, 22.4f }, { 84.5f, 23 }, { 82, 23 }, { 81.5f, 22.6f }, { 76.5f, 13.5f },
                               { 76.5f, 22.4f }, { 75.9f, 23 }, { 74.1f, 23 }, { 73.5f, 22.4f }, { 73.5f, 1.6f } };
 
-// The dot in the O's counter: x, y, width, height at scale 1.
-constexpr float letterODot[] = { 19.0f, 9.5f, 2.0f, 5.0f };
+// The bridge over the slit in the O's left stroke (x, y, width, height at scale 1),
+// so the stroke reads as one piece and the counter stays empty.
+constexpr float letterOBridge[] = { 14.5f, 11.5f, 3.0f, 1.0f };
 
 template <size_t n>
 int appendPolygon (std::array<float, 200>& table, int offset, const Point (&points)[n])
@@ -48,12 +50,14 @@ int appendPolygon (std::array<float, 200>& table, int offset, const Point (&poin
     return offset + (int) (2 * n);
 }
 
-// The edition logo's outline: a Q whose tail (points 5 to 8) carries the accent.
+// The edition logo's outline: a Q whose tail (points 5 to 8) carries the accent and
+// ends inside the logo's box. The counter is reached through a slit of no width
+// at y 184, so the ground does not show through the left stroke.
 // Units: the logo is 766 x 402.
 constexpr Point qorOutline[Qor_LOGO::outlinePointCount] = {
-    { 80, 34 },   { 290, 34 },  { 336, 80 },  { 336, 300 }, { 300, 336 },    { 440, 402.3f }, { 340, 402.3f },
-    { 200, 336 }, { 80, 336 },  { 34, 290 },  { 34, 186 },  { 110, 186 },    { 110, 230 },    { 140, 260 },
-    { 260, 260 }, { 260, 140 }, { 230, 110 }, { 110, 110 }, { 110, 182 },    { 34, 182 }
+    { 80, 34 },   { 290, 34 },  { 336, 80 },  { 336, 300 }, { 300, 336 },    { 400, 384 },    { 300, 384 },
+    { 200, 336 }, { 80, 336 },  { 34, 290 },  { 34, 184 },  { 110, 184 },    { 110, 230 },    { 140, 260 },
+    { 260, 260 }, { 260, 140 }, { 230, 110 }, { 110, 110 }, { 110, 184 },    { 34, 184 }
 };
 constexpr int accentFirst = 4, accentLast = 7; // 5th to 8th point
 const juce::Rectangle<float> curveArea { 498.0f, 30.0f, 235.0f, 342.0f };
@@ -92,7 +96,8 @@ void TOLVARK_LOGO::placeAndScale (float* x, float* y, float* s)
         offset += 2 * n;
     }
 
-    glyphPaths[1].addRectangle (letterODot[0] * scale, letterODot[1] * scale, letterODot[2] * scale, letterODot[3] * scale);
+    glyphPaths[1].addRectangle (letterOBridge[0] * scale, letterOBridge[1] * scale, letterOBridge[2] * scale,
+                                 letterOBridge[3] * scale);
 }
 
 void TOLVARK_LOGO::paint (juce::Graphics& g)

@@ -81,10 +81,31 @@ TEST (MakerLogo, PaintsYellowGlyphsWithOpenCounters)
     logo.placeAndScale (&x, &y, &s);
     const auto image = snapshot (logo);
     EXPECT_EQ (pixel (image, 7, 12), palette::yellow);   // stem of the T
-    EXPECT_EQ (pixel (image, 20, 12), palette::yellow);  // the dot inside the O
     EXPECT_EQ (image.getPixelAt (21, 6).getAlpha(), 0);  // the O's counter
     EXPECT_EQ (image.getPixelAt (55, 14).getAlpha(), 0); // the A's counter
     EXPECT_EQ (image.getPixelAt (0, 12).getAlpha(), 0);
+}
+
+TEST (MakerLogo, LettersReadWithoutInnerMarksOrSeams)
+{
+    for (float s : { 1.0f, 2.0f })
+    {
+        TOLVARK_LOGO logo;
+        float x = 17.5f * s, y = 5 * s;
+        logo.placeAndScale (&x, &y, &s);
+        const auto image = snapshot (logo);
+        const auto at = [&] (float px, float py) { return image.getPixelAt ((int) (px * s), (int) (py * s)); };
+
+        // The O's counter (x 17.5..22.5, y 4..20) is empty: no bar that turns the O into a theta.
+        for (float cy = 4.5f; cy < 19.5f; cy += 0.5f)
+            for (float cx = 18.0f; cx < 22.0f; cx += 0.5f)
+                EXPECT_EQ (at (cx, cy).getAlpha(), 0) << "scale " << s << " at " << cx << ", " << cy;
+
+        // The strokes that the slits run through are solid across the slit's row.
+        for (float sx = 15.0f; sx < 17.0f; sx += 0.5f)
+            EXPECT_EQ (at (sx, 12.0f).getARGB(), palette::yellow) << "O's left stroke, scale " << s;
+        EXPECT_EQ (at (55.0f, 17.0f).getARGB(), palette::yellow) << "A's crossbar, scale " << s;
+    }
 }
 
 TEST (EditionLogo, SizesAndParts)
@@ -109,7 +130,36 @@ TEST (EditionLogo, SizesAndParts)
 
     // The accent is the parallelogram on the outline's 5th to 8th points.
     EXPECT_TRUE (logo.outlinePath.getBounds().contains (logo.accentPath.getBounds()));
-    EXPECT_NEAR (logo.accentPath.getBounds().getBottom(), 402.3f * 0.1f, 1e-3);
+}
+
+TEST (EditionLogo, EveryPartLiesInsideTheDrawnBoxAtEverySize)
+{
+    for (float s : { 315.0f / 421.0f, 1.0f, 2.0f })
+    {
+        Qor_LOGO logo;
+        float x = 0, y = 0;
+        logo.placeAndScale (&x, &y, &s);
+        // The component's whole pixels, which is what is drawn: trunc(402 k) high.
+        const auto drawn = logo.getLocalBounds().toFloat();
+        for (const auto* part : { &logo.outlinePath, &logo.curvePath, &logo.accentPath })
+            EXPECT_TRUE (drawn.contains (part->getBounds())) << "scale " << s << ": " << part->getBounds().toString();
+    }
+}
+
+TEST (EditionLogo, LeftStrokeOfTheQHasNoSeam)
+{
+    for (float s : { 1.0f, 2.0f })
+    {
+        Qor_LOGO logo;
+        float x = 0, y = 0;
+        logo.placeAndScale (&x, &y, &s);
+        const auto image = snapshot (logo);
+        const float k = 0.05f * s;
+        // Down the middle of the left stroke (x 34..110 units), every pixel is the dark glyph.
+        const int column = (int) (72.0f * k);
+        for (int row = (int) std::ceil (110.0f * k); row < (int) (290.0f * k); ++row)
+            EXPECT_EQ (pixel (image, column, row), palette::dark) << "scale " << s << ", row " << row;
+    }
 }
 
 TEST (EditionLogo, AccentDimsWhileGroundAndGlyphsStayOpaque)
