@@ -8,8 +8,8 @@ const juce::Font& widgetFont()
 {
     static const juce::Font font = []
     {
-        auto typeface = juce::Typeface::createSystemTypefaceFor (BinaryData::DejaVuSansCondensedBold_ttf,
-                                                                 (size_t) BinaryData::DejaVuSansCondensedBold_ttfSize);
+        auto typeface = juce::Typeface::createSystemTypefaceFor (BinaryData::RobotoCondensedMedium_ttf,
+                                                                 (size_t) BinaryData::RobotoCondensedMedium_ttfSize);
         return juce::Font (typeface).withExtraKerningFactor (0.05f);
     }();
     return font;

@@ -138,6 +138,9 @@ RatioSlider::RatioSlider()
     infinityLabel.setColour (juce::Label::textColourId, juce::Colour (palette::accent));
     infinityLabel.setJustificationType (juce::Justification::centred);
     infinityLabel.setEditable (false, false, false);
+    // The sign's box is 19 px wide at scale 1: the framework's 5 px side borders
+    // would leave 9 px and squeeze the sign.
+    infinityLabel.setBorderSize ({});
     infinityLabel.owner = this;
 }
 

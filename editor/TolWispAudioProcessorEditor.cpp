@@ -704,6 +704,9 @@ void TolWispAudioProcessorEditor::setUpControls()
 
     productLabel.setText ("tolWisp", juce::dontSendNotification);
     productLabel.setJustificationType (juce::Justification::left);
+    // No side borders: the text starts at the label's left edge, so that it ends
+    // before the edition logo, which overlaps the label's right part.
+    productLabel.setBorderSize ({ 1, 0, 1, 0 });
     setTextColour (productLabel, light);
 
     g.bypassButton.attachment = makeOnOffAttachment (processor.parameters, ON_OFF_ID, g.bypassButton);

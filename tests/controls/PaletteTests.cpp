@@ -34,8 +34,8 @@ TEST (WidgetFont, EmbeddedFaceWithKerning)
     EXPECT_FLOAT_EQ (font.getExtraKerningFactor(), 0.05f);
     EXPECT_FLOAT_EQ (font.getHorizontalScale(), 1.0f);
 
-    auto embedded = juce::Typeface::createSystemTypefaceFor (BinaryData::DejaVuSansCondensedBold_ttf,
-                                                             (size_t) BinaryData::DejaVuSansCondensedBold_ttfSize);
+    auto embedded = juce::Typeface::createSystemTypefaceFor (BinaryData::RobotoCondensedMedium_ttf,
+                                                             (size_t) BinaryData::RobotoCondensedMedium_ttfSize);
     ASSERT_NE (font.getTypefacePtr(), nullptr);
     EXPECT_EQ (font.getTypefacePtr()->getName(), embedded->getName());
 

@@ -201,8 +201,9 @@ TEST (ZoomSelector, LaysOutTheLabelRoundedOnTheLeftAndTheSwitchBesideIt)
         EXPECT_TRUE (sameColour (image.getPixelAt (e - 1, 0), palette::light)) << "square top-right corner";
         EXPECT_TRUE (sameColour (image.getPixelAt (e - 1, b - 1), palette::light)) << "square bottom-right corner";
         bool darkText = false;
-        for (int px = 0; px < e && ! darkText; ++px)
-            darkText = sameColour (image.getPixelAt (px, b / 2), palette::darkLabelText, 24);
+        for (int py = 0; py < b && ! darkText; ++py)
+            for (int px = 0; px < e && ! darkText; ++px)
+                darkText = sameColour (image.getPixelAt (px, py), palette::darkLabelText, 24);
         EXPECT_TRUE (darkText) << "the zoom number in dark text";
         EXPECT_TRUE (inked (image, e + (int) i + 4, b / 2)) << "the switch beside the label";
     }
