@@ -87,13 +87,13 @@ bool readValue (const juce::RangedAudioParameter& parameter, const juce::String&
     const auto& range = parameter.getNormalisableRange();
     const auto refuse = [&] (const juce::String& why)
     {
-        error = "bad value for " + shortName (parameter) + ": \"" + typed + "\" " + why;
+        error = "bad value for " + shortName (parameter) + " (" + parameter.getParameterID() + "): \"" + typed + "\" " + why;
         return false;
     };
 
     if (isSwitch (parameter))
     {
-        const auto word = text.toLowerCase();
+        const auto word = text.trimCharactersAtStart ("@").toLowerCase();
         if (word == "on" || word == "true" || word == "1")
             value = 1.0f;
         else if (word == "off" || word == "false" || word == "0")
