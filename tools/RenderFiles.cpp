@@ -79,6 +79,49 @@ private:
 juce::uint32 littleEndian32 (const juce::uint8* p) { return juce::ByteOrder::littleEndianInt (p); }
 juce::uint16 littleEndian16 (const juce::uint8* p) { return juce::ByteOrder::littleEndianShort (p); }
 
+/** The framework writes float data with a plain 16-byte format chunk, which
+    strict readers (sox) warn about: a format other than PCM needs the format
+    chunk's extension size field, and float data a fact chunk. The header keeps
+    a JUNK chunk before the format chunk for growing; this turns the two into
+    the 18-byte format chunk, a fact chunk and a shorter JUNK chunk, leaving
+    every other byte where it was. */
+bool completeFloatHeader (const juce::File& file, juce::int64 frames)
+{
+    constexpr int junkAt = 12, fmtAt = 72, end = 96;
+    juce::MemoryBlock head;
+    {
+        juce::FileInputStream in (file);
+        if (! in.openedOk() || in.readIntoMemoryBlock (head, end) != (size_t) end)
+            return false;
+    }
+
+    const auto* b = static_cast<const juce::uint8*> (head.getData());
+    if (std::memcmp (b + junkAt, "JUNK", 4) != 0 || littleEndian32 (b + junkAt + 4) != 52
+        || std::memcmp (b + fmtAt, "fmt ", 4) != 0 || littleEndian32 (b + fmtAt + 4) != 16
+        || littleEndian16 (b + fmtAt + 8) != 3)
+        return false;
+
+    juce::MemoryOutputStream chunks;
+    chunks.write ("fmt ", 4);
+    chunks.writeInt (18);
+    chunks.write (b + fmtAt + 8, 16);   // format, channels, rate, byte rate, block align, bits
+    chunks.writeShort (0);              // no extension
+    chunks.write ("fact", 4);
+    chunks.writeInt (4);
+    chunks.writeInt ((int) juce::jmin (frames, (juce::int64) 0xffffffff));
+    const int junkBytes = end - junkAt - (int) chunks.getDataSize() - 8;
+    chunks.write ("JUNK", 4);
+    chunks.writeInt (junkBytes);
+    chunks.writeRepeatedByte (0, (size_t) junkBytes);
+
+    juce::FileOutputStream out (file);
+    if (! out.openedOk() || ! out.setPosition (junkAt))
+        return false;
+    out.write (chunks.getData(), chunks.getDataSize());
+    out.flush();
+    return out.getStatus().wasOk();
+}
+
 /** Why the framework's WAV reader refused a file, from its first bytes. */
 juce::String describeUnreadable (const juce::String& name, const juce::MemoryBlock& head)
 {
@@ -351,11 +394,8 @@ bool WavOutput::open (const juce::File& targetFile, int channels, double sampleR
         return false;
     }
 
-    // A channel layout makes the writer use the extensible format header, which
-    // readers expect for floating-point data.
-    const auto layout = channels == 1 ? juce::AudioChannelSet::mono() : juce::AudioChannelSet::stereo();
     juce::WavAudioFormat wav;
-    writer.reset (wav.createWriterFor (stream.get(), sampleRate, layout, 32, {}, 0));
+    writer.reset (wav.createWriterFor (stream.get(), sampleRate, (unsigned) channels, 32, {}, 0));
 
     if (writer == nullptr)
     {
@@ -384,6 +424,12 @@ bool WavOutput::commit (const juce::Array<ReadFile>& reads, juce::String& error)
     if (failed || written.getSize() < framesWritten * numChannels * 4)
     {
         error = "writing " + written.getFullPathName() + " failed (is the disk full?); nothing was replaced";
+        return false;
+    }
+
+    if (! completeFloatHeader (written, framesWritten))
+    {
+        error = "cannot finish the header of " + written.getFullPathName() + "; nothing was replaced";
         return false;
     }
 

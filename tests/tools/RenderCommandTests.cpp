@@ -540,3 +540,26 @@ TEST_F (RenderCommand, PresetsByNameComeFromTheUsersFolderFirst)
     EXPECT_TRUE (keyed.text.contains ("user preset " + edited.getSiblingFile ("Keyed.tvp").getFullPathName())) << keyed.text;
     EXPECT_TRUE (keyed.text.contains ("no --sidechain KEY.wav was given")) << keyed.text;
 }
+
+TEST_F (RenderCommand, TheOutputHeaderDescribesFloatDataCompletely)
+{
+    // Float data needs the format chunk's extension size and a fact chunk; strict readers warn without them.
+    write (file ("in.wav"), wavBytes ({ 1, 1, 44100, 16, 4410, -1 }));
+    ASSERT_EQ (render ("in.wav out.wav").exitCode, 0);
+
+    juce::MemoryBlock bytes;
+    ASSERT_TRUE (file ("out.wav").loadFileAsData (bytes));
+    const auto* b = static_cast<const juce::uint8*> (bytes.getData());
+    ASSERT_GT (bytes.getSize(), 64u);
+    EXPECT_EQ (juce::String (reinterpret_cast<const char*> (b + 12), 4), "fmt ");
+    EXPECT_EQ (juce::ByteOrder::littleEndianInt (b + 16), 18u);
+    EXPECT_EQ (juce::ByteOrder::littleEndianShort (b + 20), 3);        // IEEE float
+    EXPECT_EQ (juce::ByteOrder::littleEndianShort (b + 22), 1);        // channels
+    EXPECT_EQ (juce::ByteOrder::littleEndianInt (b + 24), 44100u);
+    EXPECT_EQ (juce::ByteOrder::littleEndianShort (b + 36), 0);        // no further extension
+    EXPECT_EQ (juce::String (reinterpret_cast<const char*> (b + 38), 4), "fact");
+    EXPECT_EQ (juce::ByteOrder::littleEndianInt (b + 46), 4410u);      // frames
+    double rate = 0.0;
+    EXPECT_EQ (readWav (file ("out.wav"), &rate).getNumSamples(), 4410);
+    EXPECT_EQ (rate, 44100.0);
+}
