@@ -194,11 +194,13 @@ bool readPresetFile (const juce::File& file, LoadedPreset& preset, juce::String&
         error = "cannot use the preset " + file.getFullPathName() + ": " + why;
         return false;
     }
-    if (preset.document->getTagName() != savedParamsTag || preset.document->getStringAttribute (PlugNameAtt) != plugNameValue)
+    const auto tag = preset.document->getTagName();
+    const auto product = preset.document->getStringAttribute (PlugNameAtt);
+    if (tag != savedParamsTag || product != plugNameValue)
     {
         error = file.getFullPathName() + " is not a tolWisp_Qor preset (a preset is a <" + juce::String (savedParamsTag)
-                + "> element with " + PlugNameAtt + "=\"" + plugNameValue + "\"; this file has <"
-                + preset.document->getTagName() + ">)";
+                + "> element with " + PlugNameAtt + "=\"" + plugNameValue + "\"; this file has "
+                + (tag != savedParamsTag ? "<" + tag + ">" : juce::String (PlugNameAtt) + "=\"" + product + "\"") + ")";
         preset.document.reset();
         return false;
     }
@@ -225,7 +227,8 @@ juce::StringArray valuesNotTaken (const juce::XmlElement& preset, const juce::Xm
         const double wanted = param->getDoubleAttribute ("value");
         const double got = held->getDoubleAttribute ("value");
         if (! (std::abs (wanted - got) <= 1.0e-4 * juce::jmax (1.0, std::abs (wanted))))
-            missed.add (id + " (preset " + param->getStringAttribute ("value") + ", plug-in " + held->getStringAttribute ("value") + ")");
+            missed.add (id + " (preset " + param->getStringAttribute ("value") + ", plug-in "
+                        + held->getStringAttribute ("value", "its default") + ")");
     }
 
     for (const char* flag : { AHE_ON_OFF_ID, SIDECHAIN_SET_ID, AUDITION_ID, INP_SLIDER_ID })

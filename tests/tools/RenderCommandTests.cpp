@@ -500,7 +500,7 @@ TEST_F (RenderCommand, HostilePresetFilesGiveAnErrorNotACrashOrAHang)
     const std::pair<const char*, const char*> cases[] = {
         { "deep.tvp", "nest deeper than 64 levels" },
         { "fifo.tvp", "it is not a regular file" },
-        { "other.tvp", "is not a tolWisp_Qor preset" },
+        { "other.tvp", "is not a tolWisp_Qor preset (a preset is a <SavedParams> element with PlugNameAtt=\"tolWispQor\"; this file has <Other>)" },
         { "folder.tvp", "it is a folder" },
         { "missing.tvp", "there is no such file" },
     };
@@ -562,4 +562,17 @@ TEST_F (RenderCommand, TheOutputHeaderDescribesFloatDataCompletely)
     double rate = 0.0;
     EXPECT_EQ (readWav (file ("out.wav"), &rate).getNumSamples(), 4410);
     EXPECT_EQ (rate, 44100.0);
+}
+
+TEST_F (RenderCommand, APresetValueThePluginDoesNotTakeIsReported)
+{
+    auto document = tolwisp::parseDocument (factoryPresets[0].text());
+    ASSERT_NE (document, nullptr);
+    document->getChildByAttribute ("id", tolwisp::THRESHOLD_ID)->setAttribute ("value", "nan");
+    ASSERT_TRUE (tolwisp::writeDocumentFile (*document, file ("odd.tvp")));
+
+    const auto run = render ("--info --preset odd.tvp");
+    EXPECT_EQ (run.exitCode, 0) << run.text;
+    EXPECT_TRUE (run.text.contains ("did not take these values of the state it was given: THRESHOLD_ID (preset nan"))
+        << run.text;
 }
