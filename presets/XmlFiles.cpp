@@ -109,7 +109,7 @@ std::unique_ptr<juce::XmlElement> parseDocumentFile (const juce::File& file, juc
     };
 
     std::error_code error;
-    const auto type = std::filesystem::status (file.getFullPathName().toStdString(), error).type();
+    const auto type = std::filesystem::status (std::filesystem::u8path (file.getFullPathName().toStdString()), error).type();
 
     if (type == std::filesystem::file_type::not_found)
         return refuse ("there is no such file");

@@ -11,7 +11,7 @@ namespace tolwisp::render
 enum ExitCode
 {
     exitOk = 0,
-    exitFailed = 1,       // the plug-in could not be loaded or run
+    exitFailed = 1,       // the plug-in could not be loaded or run, or ignored the preset
     exitUsage = 2,        // bad arguments: unknown option, parameter or preset, bad number
     exitInputFile = 3,    // missing, unreadable or bad WAV
     exitOutputFile = 4    // OUT.wav refused (an input, not a regular file, read-only) or not written
