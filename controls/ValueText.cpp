@@ -1,6 +1,7 @@
 #include "ValueText.h"
 
 #include "Palette.h"
+#include "TolWispConstants.h"
 #include "TypedValueEvaluator.h"
 #include "ValueMaps.h"
 
@@ -209,5 +210,27 @@ void installValueText (juce::Slider& control, TextFromValue fromValue, ValueFrom
     control.textFromValueFunction = fromValue;
     control.valueFromTextFunction = [&control, toValue] (const juce::String& text) { return toValue (control, text); };
     control.valueChanged();
+}
+
+const ParameterValueText* valueTextOfParameter (juce::StringRef parameterId)
+{
+    static const ParameterValueText pairs[] = {
+        { INPUT_ID, levelDbTextFromValue, inputValueFromText },
+        { OUTPUT_ID, levelDbTextFromValue, outputValueFromText },
+        { THRESHOLD_ID, levelDbTextFromValue, thresholdValueFromText },
+        { RATIO_ID, ratioTextFromValue, ratioValueFromText },
+        { KNEE_ID, kneeTextFromValue, kneeValueFromText },
+        { ATTACK_ID, timeTextFromValue, attackValueFromText },
+        { RELEASE_ID, timeTextFromValue, releaseValueFromText },
+        { HOLD_ID, holdTextFromValue, holdValueFromText },
+        { DIODE_ID, styleTextFromValue, styleValueFromText },
+        { FILTER_FREQ_ID, filterTextFromValue, filterValueFromText },
+        { DRYWET_ID, mixTextFromValue, mixValueFromText },
+    };
+
+    for (const auto& pair : pairs)
+        if (parameterId == juce::StringRef (pair.parameterId))
+            return &pair;
+    return nullptr;
 }
 } // namespace tolwisp

@@ -41,4 +41,16 @@ using ValueFromText = double (*) (juce::Slider&, const juce::String&);
 
 /** Installs a pair on the control and refreshes its value box. */
 void installValueText (juce::Slider& control, TextFromValue fromValue, ValueFromText toValue);
+
+/** The pair that the control of a parameter shows and reads its value with. */
+struct ParameterValueText
+{
+    const char* parameterId;
+    TextFromValue fromValue;
+    ValueFromText toValue;
+};
+
+/** The pair of a parameter's control; null for MASTER_ID, whose knob keeps its
+    parameter's own text, and for the switched parameters. */
+const ParameterValueText* valueTextOfParameter (juce::StringRef parameterId);
 } // namespace tolwisp

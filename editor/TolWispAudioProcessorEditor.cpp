@@ -725,18 +725,23 @@ void TolWispAudioProcessorEditor::setUpControls()
 void TolWispAudioProcessorEditor::assignValueTextFunctions()
 {
     auto& g = graph;
-    installValueText (g.kneeKnob, kneeTextFromValue, kneeValueFromText);
-    installValueText (g.lockSwitch, holdTextFromValue, holdValueFromText);
+    const auto install = [] (juce::Slider& control, const char* parameterId)
+    {
+        const auto* pair = valueTextOfParameter (parameterId);
+        installValueText (control, pair->fromValue, pair->toValue);
+    };
+    install (g.kneeKnob, KNEE_ID);
+    install (g.lockSwitch, HOLD_ID);
     installValueText (g.lookAheadSwitch, lookAheadTextFromValue, lookAheadValueFromText);
-    installValueText (g.mixKnob, mixTextFromValue, mixValueFromText);
-    installValueText (g.outputFader, levelDbTextFromValue, outputValueFromText);
-    installValueText (g.inputFader, levelDbTextFromValue, inputValueFromText);
-    installValueText (g.filterKnob, filterTextFromValue, filterValueFromText);
-    installValueText (g.releaseKnob, timeTextFromValue, releaseValueFromText);
-    installValueText (g.attackKnob, timeTextFromValue, attackValueFromText);
-    installValueText (g.thresholdKnob, levelDbTextFromValue, thresholdValueFromText);
-    installValueText (g.ratioKnob, ratioTextFromValue, ratioValueFromText);
-    installValueText (g.styleKnob, styleTextFromValue, styleValueFromText);
+    install (g.mixKnob, DRYWET_ID);
+    install (g.outputFader, OUTPUT_ID);
+    install (g.inputFader, INPUT_ID);
+    install (g.filterKnob, FILTER_FREQ_ID);
+    install (g.releaseKnob, RELEASE_ID);
+    install (g.attackKnob, ATTACK_ID);
+    install (g.thresholdKnob, THRESHOLD_ID);
+    install (g.ratioKnob, RATIO_ID);
+    install (g.styleKnob, DIODE_ID);
 }
 
 //==============================================================================

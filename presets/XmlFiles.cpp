@@ -1,6 +1,7 @@
 #include "XmlFiles.h"
 
 #include <cmath>
+#include <filesystem>
 #include <string>
 
 namespace tolwisp
@@ -98,14 +99,40 @@ std::unique_ptr<juce::XmlElement> parseDocument (const juce::String& text)
     return juce::XmlDocument::parse (text);
 }
 
-std::unique_ptr<juce::XmlElement> parseDocumentFile (const juce::File& file)
+std::unique_ptr<juce::XmlElement> parseDocumentFile (const juce::File& file, juce::String* whyNot)
 {
-    juce::MemoryBlock bytes;
-
-    if (! file.existsAsFile() || ! file.loadFileAsData (bytes))
+    const auto refuse = [whyNot] (const juce::String& reason) -> std::unique_ptr<juce::XmlElement>
+    {
+        if (whyNot != nullptr)
+            *whyNot = reason;
         return {};
+    };
 
-    return parseDocument (textFromUntrustedUtf8 (bytes.getData(), bytes.getSize()));
+    std::error_code error;
+    const auto type = std::filesystem::status (std::filesystem::u8path (file.getFullPathName().toStdString()), error).type();
+
+    if (type == std::filesystem::file_type::not_found)
+        return refuse ("there is no such file");
+    if (type != std::filesystem::file_type::regular)
+        return refuse (type == std::filesystem::file_type::directory ? "it is a folder" : "it is not a regular file");
+    const auto tooLarge = "it is larger than " + juce::String (maxDocumentFileBytes / (1024 * 1024)) + " MB";
+    if (file.getSize() > maxDocumentFileBytes)
+        return refuse (tooLarge);
+
+    juce::MemoryBlock bytes;
+    if (! file.loadFileAsData (bytes))
+        return refuse ("it cannot be read");
+    if ((juce::int64) bytes.getSize() > maxDocumentFileBytes)
+        return refuse (tooLarge);
+
+    const auto text = textFromUntrustedUtf8 (bytes.getData(), bytes.getSize());
+    if (! nestsWithinLimit (text))
+        return refuse ("its elements nest deeper than " + juce::String (maxNestingDepth) + " levels");
+
+    auto document = juce::XmlDocument::parse (text);
+    if (document == nullptr)
+        return refuse ("it is not an XML document");
+    return document;
 }
 
 bool writeDocumentFile (const juce::XmlElement& element, const juce::File& target)

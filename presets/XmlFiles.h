@@ -18,7 +18,15 @@ std::unique_ptr<juce::XmlElement> parseDocument (const juce::String& text);
     '?', since the framework's string conversion overruns its buffer on some
     malformed sequences. Stops at the first 0 byte. */
 juce::String textFromUntrustedUtf8 (const void* data, size_t numBytes);
-std::unique_ptr<juce::XmlElement> parseDocumentFile (const juce::File& file);
+
+/** Larger document files are refused unread: no document of this plug-in comes near. */
+inline constexpr juce::int64 maxDocumentFileBytes = 16 * 1024 * 1024;
+
+/** Reads and parses a document file; gives null for a missing file, one that is
+    not a regular file (a FIFO would block the read), one larger than
+    maxDocumentFileBytes, or text that parseDocument refuses. When `whyNot` is
+    given it receives the reason of a refusal. */
+std::unique_ptr<juce::XmlElement> parseDocumentFile (const juce::File& file, juce::String* whyNot = nullptr);
 
 /** Writes the element with the XML declaration, CR LF line ends and lines
     wrapped at 60 columns through a temporary file that then replaces the

@@ -70,7 +70,6 @@ juce::StringArray describe (juce::AudioPluginInstance& plugin)
     lines.add ("vendor: " + d.manufacturerName);
     lines.add ("version: " + d.version);
     lines.add ("category: " + d.category);
-    lines.add ("latency: " + juce::String (plugin.getLatencySamples()) + " samples");
 
     for (const bool isInput : { true, false })
     {
@@ -82,13 +81,6 @@ juce::StringArray describe (juce::AudioPluginInstance& plugin)
                        + (bus->isEnabled() ? " (active)" : " (inactive)"));
         }
     }
-
-    const auto& params = plugin.getParameters();
-    lines.add ("parameters: " + juce::String (params.size()));
-
-    for (auto* p : params)
-        lines.add ("  " + juce::String (p->getParameterIndex() + 1).paddedLeft ('0', 2) + " \"" + p->getName (64)
-                   + "\" default " + p->getText (p->getDefaultValue(), 32) + ", now " + p->getCurrentValueAsText());
 
     return lines;
 }

@@ -22,6 +22,6 @@ void setPluginState (juce::AudioPluginInstance& plugin, const juce::MemoryBlock&
 /** The plug-in's own state blob, taken out of the state the VST3 host keeps; empty if none. */
 juce::MemoryBlock getPluginState (juce::AudioPluginInstance& plugin);
 
-/** Identity, buses and parameters, as lines of text. */
+/** Identity and buses, as lines of text. */
 juce::StringArray describe (juce::AudioPluginInstance& plugin);
 } // namespace tolwisp::host

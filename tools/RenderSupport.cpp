@@ -1,13 +1,16 @@
 #include "RenderSupport.h"
 #include "HostedPlugin.h"
+#include "ParameterText.h"
+#include "RenderFiles.h"
 
 #include "FactoryPresets.h"
 #include "TolWispAudioProcessor.h"
-
-#include <juce_audio_formats/juce_audio_formats.h>
+#include "UserSettings.h"
+#include "XmlFiles.h"
 
 #include <chrono>
 #include <cmath>
+#include <unistd.h>
 
 namespace tolwisp::render
 {
@@ -46,203 +49,352 @@ struct Levels
     double sumSquares = 0.0;
     juce::int64 count = 0;
 
-    void add (const juce::AudioBuffer<float>& buffer, int start, int numSamples)
-    {
-        for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
-        {
-            const float* s = buffer.getReadPointer (ch, start);
-            for (int i = 0; i < numSamples; ++i)
-            {
-                peak = juce::jmax (peak, std::abs (s[i]));
-                sumSquares += (double) s[i] * s[i];
-            }
-        }
-        count += (juce::int64) numSamples * buffer.getNumChannels();
-    }
-
     float rms() const { return count > 0 ? (float) std::sqrt (sumSquares / (double) count) : 0.0f; }
 };
 
-/** The deepest level drop from input to output over short windows, in dB (0 or below). */
-float deepestReductionDb (const juce::AudioBuffer<float>& in, const juce::AudioBuffer<float>& out, double sampleRate)
+/** Levels of the input and the aligned output, and the level drop between them
+    over 10 ms windows, gathered block by block. */
+class Measurement
 {
-    const int window = juce::jmax (1, (int) (sampleRate * 0.01));
-    float deepest = 0.0f;
-
-    for (int start = 0; start + window <= in.getNumSamples(); start += window)
+public:
+    Measurement (juce::int64 length, double sampleRate, juce::int64 firstMeasured)
+        : window (juce::jmax (1, (int) (sampleRate * 0.01))),
+          firstWindow ((firstMeasured + window - 1) / window),
+          inputWindows ((size_t) (length / window), 0.0),
+          outputWindows (inputWindows.size(), 0.0)
     {
-        double inSum = 0.0, outSum = 0.0;
-        for (int ch = 0; ch < in.getNumChannels(); ++ch)
+    }
+
+    void addInput (const juce::AudioBuffer<float>& block, int channels, juce::int64 position, int numSamples)
+    {
+        add (block, channels, 0, position, numSamples, input, inputWindows);
+    }
+
+    void addOutput (const juce::AudioBuffer<float>& block, int channels, int start, juce::int64 position, int numSamples)
+    {
+        add (block, channels, start, position, numSamples, output, outputWindows);
+    }
+
+    /** The deepest drop in dB (0 or below); false when no window lies past the fade-in. */
+    bool deepestReduction (float& dB) const
+    {
+        bool measured = false;
+        dB = 0.0f;
+
+        for (size_t w = (size_t) firstWindow; w < inputWindows.size(); ++w)
         {
-            const float* a = in.getReadPointer (ch, start);
-            const float* b = out.getReadPointer (juce::jmin (ch, out.getNumChannels() - 1), start);
-            for (int i = 0; i < window; ++i)
-            {
-                inSum += (double) a[i] * a[i];
-                outSum += (double) b[i] * b[i];
-            }
+            const double inRms = std::sqrt (inputWindows[w] / window);
+            if (inRms < 0.001)   // below -60 dBFS a ratio says little
+                continue;
+
+            const double ratio = std::sqrt (outputWindows[w] / window) / inRms;
+            dB = juce::jmin (dB, ratio > 0.0 ? (float) (20.0 * std::log10 (ratio)) : -120.0f);
+            measured = true;
         }
 
-        const double inRms = std::sqrt (inSum / window);
-        if (inRms < 0.001)   // below -60 dBFS a ratio says little
+        return measured || (size_t) firstWindow < inputWindows.size();
+    }
+
+    const int window;
+    const juce::int64 firstWindow;
+    Levels input, output;
+
+private:
+    void add (const juce::AudioBuffer<float>& block, int channels, int start, juce::int64 position, int numSamples,
+              Levels& levels, std::vector<double>& windows)
+    {
+        for (int ch = 0; ch < channels; ++ch)
+        {
+            const float* s = block.getReadPointer (ch, start);
+            for (int i = 0; i < numSamples; ++i)
+            {
+                const double square = (double) s[i] * s[i];
+                levels.peak = juce::jmax (levels.peak, std::abs (s[i]));
+                levels.sumSquares += square;
+                if (const auto w = (size_t) ((position + i) / window); w < windows.size())
+                    windows[w] += square;
+            }
+        }
+        levels.count += (juce::int64) numSamples * channels;
+    }
+
+    std::vector<double> inputWindows, outputWindows;
+};
+
+/** A progress bar on standard error, redrawn at most four times a second and
+    only when standard error is a terminal. */
+class Progress
+{
+public:
+    explicit Progress (std::ostream& stream) : err (stream), enabled (::isatty (STDERR_FILENO) != 0) {}
+
+    ~Progress()
+    {
+        if (drawn)
+            err << "\n";
+    }
+
+    void update (double fraction)
+    {
+        if (! enabled)
+            return;
+
+        const auto now = std::chrono::steady_clock::now();
+        if (now - last < std::chrono::milliseconds (250) && fraction < 1.0)
+            return;
+
+        last = now;
+        drawn = true;
+        const int width = 40;
+        const int filled = juce::jlimit (0, width, (int) (fraction * width));
+        err << "\r[" << std::string ((size_t) filled, '#') << std::string ((size_t) (width - filled), '.') << "] "
+            << (int) (fraction * 100.0) << "%" << std::flush;
+    }
+
+private:
+    std::ostream& err;
+    const bool enabled;
+    bool drawn = false;
+    std::chrono::steady_clock::time_point last = std::chrono::steady_clock::now();
+};
+
+juce::File userPresetFolder()
+{
+    juce::String folder;
+    readSettings (nullptr, nullptr, &folder, nullptr, nullptr);
+    return juce::File (folder);
+}
+
+/** The user's presets by "Folder/Name", sorted; hidden files and folders left out. */
+juce::StringArray userPresetNames (const juce::File& folder)
+{
+    juce::StringArray names;
+    if (! folder.isDirectory())
+        return names;
+
+    for (const auto& file : folder.findChildFiles (juce::File::findFiles | juce::File::ignoreHiddenFiles, true,
+                                                   juce::String ("*") + presetFileExtension))
+    {
+        const auto relative = file.getRelativePathFrom (folder).replaceCharacter ('\\', '/');
+        if (! relative.startsWithChar ('.') && ! relative.contains ("/."))
+            names.add (relative.dropLastCharacters ((int) std::strlen (presetFileExtension)));
+    }
+
+    names.sortNatural();
+    return names;
+}
+
+bool readPresetFile (const juce::File& file, LoadedPreset& preset, juce::String& error)
+{
+    juce::String why;
+    preset.document = parseDocumentFile (file, &why);
+
+    if (preset.document == nullptr)
+    {
+        error = "cannot use the preset " + file.getFullPathName() + ": " + why;
+        return false;
+    }
+    const auto tag = preset.document->getTagName();
+    const auto product = preset.document->getStringAttribute (PlugNameAtt);
+    if (tag != savedParamsTag || product != plugNameValue)
+    {
+        error = file.getFullPathName() + " is not a tolWisp_Qor preset (a preset is a <" + juce::String (savedParamsTag)
+                + "> element with " + PlugNameAtt + "=\"" + plugNameValue + "\"; this file has "
+                + (tag != savedParamsTag ? "<" + tag + ">" : juce::String (PlugNameAtt) + "=\"" + product + "\"") + ")";
+        preset.document.reset();
+        return false;
+    }
+
+    preset.file = file;
+    return true;
+}
+
+/** The preset values (PARAM values and switched settings) that the plug-in's
+    state does not hold, and how many values were compared. */
+juce::StringArray valuesNotTaken (const juce::XmlElement& preset, const juce::XmlElement& state, int& compared)
+{
+    juce::StringArray missed;
+    compared = 0;
+
+    for (auto* param : preset.getChildWithTagNameIterator ("PARAM"))
+    {
+        const auto id = param->getStringAttribute ("id");
+        auto* held = state.getChildByAttribute ("id", id);
+        if (held == nullptr || ! param->hasAttribute ("value"))
+            continue;   // not a parameter of this version
+
+        ++compared;
+        const double wanted = param->getDoubleAttribute ("value");
+        const double got = held->getDoubleAttribute ("value");
+        if (! (std::abs (wanted - got) <= 1.0e-4 * juce::jmax (1.0, std::abs (wanted))))
+            missed.add (id + " (preset " + param->getStringAttribute ("value") + ", plug-in "
+                        + held->getStringAttribute ("value", "its default") + ")");
+    }
+
+    for (const char* flag : { AHE_ON_OFF_ID, SIDECHAIN_SET_ID, AUDITION_ID, INP_SLIDER_ID })
+    {
+        if (! preset.hasAttribute (flag))
             continue;
-
-        const double ratio = std::sqrt (outSum / window) / inRms;
-        deepest = juce::jmin (deepest, ratio > 0.0 ? (float) (20.0 * std::log10 (ratio)) : -120.0f);
+        ++compared;
+        if (preset.getBoolAttribute (flag) != state.getBoolAttribute (flag))
+            missed.add (juce::String (flag) + " (preset " + preset.getStringAttribute (flag) + ", plug-in "
+                        + state.getStringAttribute (flag) + ")");
     }
 
-    return deepest;
+    return missed;
 }
 
-std::unique_ptr<juce::AudioFormatReader> openWav (const juce::File& file, juce::String& error)
+struct ResolvedSetting
 {
-    if (! file.existsAsFile())
-    {
-        error = "no such file: " + file.getFullPathName();
-        return nullptr;
-    }
+    int index;
+    float normalised;
+};
 
-    juce::WavAudioFormat wav;
-    auto stream = file.createInputStream();
-    if (stream == nullptr)
-    {
-        error = "cannot read " + file.getFullPathName();
-        return nullptr;
-    }
-
-    std::unique_ptr<juce::AudioFormatReader> reader (wav.createReaderFor (stream.release(), true));
-    if (reader == nullptr || reader->numChannels < 1 || reader->sampleRate <= 0.0)
-        error = "not a readable WAV file: " + file.getFullPathName();
-    else if (reader->lengthInSamples > (juce::int64) std::numeric_limits<int>::max() / 2)
-        error = "file too long: " + file.getFullPathName();
-    else
-        return reader;
-
-    return nullptr;
-}
-
-bool readWav (const juce::File& file, juce::AudioBuffer<float>& buffer, double& sampleRate, juce::String& error)
+/** The hosted plug-in, set up and prepared for a render. */
+struct Session
 {
-    auto reader = openWav (file, error);
-    if (reader == nullptr)
-        return false;
+    std::unique_ptr<juce::AudioPluginInstance> plugin;
+    int latency = 0;
+};
 
-    const int channels = (int) juce::jmin (2u, reader->numChannels);
-    buffer.setSize (channels, (int) reader->lengthInSamples);
-    if (! reader->read (&buffer, 0, (int) reader->lengthInSamples, 0, true, channels > 1))
-    {
-        error = "cannot read the samples of " + file.getFullPathName();
-        return false;
-    }
-
-    sampleRate = reader->sampleRate;
-    return true;
-}
-
-bool writeWav (const juce::File& file, const juce::AudioBuffer<float>& buffer, double sampleRate, juce::String& error)
+/** Loads and prepares the plug-in with the buses, state and settings of the
+    render; returns an ExitCode, exitOk when the session is ready. */
+int startSession (const RenderOptions& options, double sampleRate, int channels, int keyChannels,
+                  const LoadedPreset& preset, const juce::Array<ResolvedSetting>& settings,
+                  TolWispAudioProcessor& reference, Session& session, std::ostream& err)
 {
-    // Write beside the target, then move into place: a failed render never leaves half a file.
-    juce::TemporaryFile temporary (file);
+    const auto fail = [&err] (const juce::String& message, int code)
     {
-        juce::WavAudioFormat wav;
-        auto stream = temporary.getFile().createOutputStream();
-        std::unique_ptr<juce::AudioFormatWriter> writer;
-        if (stream != nullptr)
-            writer.reset (wav.createWriterFor (stream.get(), sampleRate, (unsigned) buffer.getNumChannels(), 32, {}, 0));
+        err << "tolwisp-render: " << message << "\n";
+        return code;
+    };
+    const auto warn = [&err] (const juce::String& message) { err << "tolwisp-render: warning: " << message << "\n"; };
 
-        if (writer == nullptr)
+    juce::String error;
+    auto& plugin = session.plugin;
+    plugin = host::loadVst3 (options.plugin, sampleRate, options.blockSize, error);
+    if (plugin == nullptr)
+        return fail (error, exitFailed);
+
+    // Bus layout: the main bus follows the input, the side chain the key file.
+    const auto setOf = [] (int n) { return n == 1 ? juce::AudioChannelSet::mono() : juce::AudioChannelSet::stereo(); };
+    auto layout = plugin->getBusesLayout();
+    layout.inputBuses.getReference (0) = setOf (channels);
+    layout.outputBuses.getReference (0) = layout.inputBuses[0];
+    layout.inputBuses.getReference (1) = keyChannels > 0 ? setOf (keyChannels) : juce::AudioChannelSet::disabled();
+
+    if (! plugin->setBusesLayout (layout))
+        return fail ("the plug-in refused the bus layout", exitFailed);
+
+    // The preset arrives as a host state, as the preset bar would apply it; a side
+    // chain given on the command line also switches the detector to it.
+    if (preset.document != nullptr || keyChannels > 0)
+    {
+        std::unique_ptr<juce::XmlElement> document;
+        if (preset.document != nullptr)
         {
-            error = "cannot write " + file.getFullPathName();
-            return false;
+            document = std::make_unique<juce::XmlElement> (*preset.document);
+        }
+        else
+        {
+            juce::MemoryBlock current;
+            reference.getStateInformation (current);
+            document = juce::AudioProcessor::getXmlFromBinary (current.getData(), (int) current.getSize());
         }
 
-        stream.release();   // the writer owns it now
-        if (! writer->writeFromAudioSampleBuffer (buffer, 0, buffer.getNumSamples()))
+        if (document != nullptr)
         {
-            error = "cannot write " + file.getFullPathName();
-            return false;
-        }
-    }
+            if (keyChannels > 0)
+                document->setAttribute (SIDECHAIN_SET_ID, 1);
+            juce::MemoryBlock state;
+            juce::AudioProcessor::copyXmlToBinary (*document, state);
+            host::setPluginState (*plugin, state);
 
-    if (! temporary.overwriteTargetFileWithTemporary())
-    {
-        error = "cannot replace " + file.getFullPathName();
-        return false;
-    }
-    return true;
-}
-
-void printProgress (std::ostream& err, double fraction)
-{
-    const int width = 40;
-    const int filled = (int) (fraction * width);
-    err << "\r[" << std::string ((size_t) filled, '#') << std::string ((size_t) (width - filled), '.') << "] "
-        << (int) (fraction * 100.0) << "%" << std::flush;
-}
-
-/** Index and normalised value for "--set NAME=VALUE", checked against the processor's own parameters. */
-bool resolveSetting (const ParameterSetting& setting, const juce::AudioProcessor& own, int& index, float& normalised,
-                     juce::String& error)
-{
-    const auto wanted = setting.name.trim().toUpperCase();
-    index = -1;
-
-    const auto& params = own.getParameters();
-    for (int i = 0; i < params.size(); ++i)
-    {
-        auto* p = dynamic_cast<juce::RangedAudioParameter*> (params[i]);
-        const auto id = p->getParameterID().toUpperCase();
-        const auto name = p->getName (64).fromFirstOccurrenceOf (". ", false, false).toUpperCase();
-
-        if (wanted == id || wanted + "_ID" == id || wanted == name || wanted == p->getName (64).toUpperCase())
-        {
-            index = i;
-            const auto value = setting.value.trim().toLowerCase();
-            double number = 0.0;
-
-            if (dynamic_cast<juce::AudioParameterBool*> (p) != nullptr)
-            {
-                if (value == "on" || value == "true" || value == "1")        normalised = 1.0f;
-                else if (value == "off" || value == "false" || value == "0") normalised = 0.0f;
-                else
-                {
-                    error = "bad value for " + p->getParameterID() + ": \"" + setting.value + "\" (use on or off)";
-                    return false;
-                }
-                return true;
-            }
-
-            const auto& range = p->getNormalisableRange();
-            if (! parseNumber (setting.value, number) || number < range.start || number > range.end)
-            {
-                error = "bad value for " + p->getParameterID() + ": \"" + setting.value + "\" (a number from "
-                        + juce::String (range.start) + " to " + juce::String (range.end) + ")";
-                return false;
-            }
-
-            normalised = range.convertTo0to1 ((float) number);
-            return true;
+            const auto held = host::getPluginState (*plugin);
+            const auto heldDocument = juce::AudioProcessor::getXmlFromBinary (held.getData(), (int) held.getSize());
+            int compared = 0;
+            const auto missed = heldDocument != nullptr ? valuesNotTaken (*document, *heldDocument, compared)
+                                                        : juce::StringArray ("its whole state");
+            if (preset.document != nullptr && ! missed.isEmpty() && missed.size() >= compared)
+                return fail ("the plug-in ignored the preset " + options.preset + " (it holds none of its values)",
+                             exitFailed);
+            if (! missed.isEmpty())
+                warn ("the plug-in did not take these values of the state it was given: " + missed.joinIntoString (", "));
         }
     }
 
-    juce::StringArray known;
-    for (auto* p : params)
-        known.add (dynamic_cast<juce::RangedAudioParameter*> (p)->getParameterID());
-    error = "unknown parameter \"" + setting.name + "\"; known: " + known.joinIntoString (", ");
-    return false;
+    const auto held = host::getPluginState (*plugin);
+    const auto state = juce::AudioProcessor::getXmlFromBinary (held.getData(), (int) held.getSize());
+    const bool lookAheadOn = state != nullptr && state->getBoolAttribute (AHE_ON_OFF_ID);
+    if (state != nullptr && state->getBoolAttribute (SIDECHAIN_SET_ID) && keyChannels == 0)
+        warn ("the state listens to the external side chain, but no --sidechain KEY.wav was given: "
+              "without a key the plug-in passes the audio through unprocessed");
+
+    auto& hosted = plugin->getParameters();
+    for (const auto& s : settings)
+        hosted[s.index]->setValueNotifyingHost (s.normalised);
+
+    plugin->prepareToPlay (sampleRate, options.blockSize);
+
+    // The plug-in reports its latency through restartComponent, which JUCE's host
+    // applies on the message loop.
+    auto* messages = juce::MessageManager::getInstance();
+    messages->runDispatchLoopUntil (50);
+    for (int i = 0; i < 20 && lookAheadOn && plugin->getLatencySamples() == 0; ++i)
+        messages->runDispatchLoopUntil (50);
+
+    session.latency = plugin->getLatencySamples();
+    if (lookAheadOn && session.latency == 0)
+        warn ("look-ahead is on but the plug-in reports no latency; the output may lag the input");
+    return exitOk;
+}
+
+juce::String listPresetsText()
+{
+    const auto folder = userPresetFolder();
+    const auto user = userPresetNames (folder);
+    juce::String text;
+
+    text << "user presets in " << folder.getFullPathName() << " (looked up first by name):\n";
+    for (const auto& name : user)
+        text << "  " << name << "\n";
+    if (user.isEmpty())
+        text << "  (none)\n";
+
+    text << "built-in presets (used when the user's folder has none of that name):\n";
+    for (const auto& name : factoryPresetNames())
+        text << "  " << name << "\n";
+    return text;
 }
 } // namespace
 
 //==============================================================================
 juce::String usageText()
 {
+    TolWispAudioProcessor reference;   // for the parameters, their texts and ranges
+    juce::Array<float> defaults;
+    for (auto* p : reference.getParameters())
+        if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (p))
+            defaults.add (ranged->convertFrom0to1 (ranged->getDefaultValue()));
+
     return "usage: tolwisp-render [--plugin BUNDLE.vst3] [--preset NAME|FILE.tvp] [--sidechain KEY.wav]\n"
            "                      [--rate HZ] [--block N] [--set PARAM=VALUE ...] [IN.wav] OUT.wav\n"
-           "       tolwisp-render [--plugin BUNDLE.vst3] --info\n"
-           "Without IN.wav a few seconds of drum-like hits over a sustained tone are rendered.\n"
-           "NAME is a factory preset such as \"Vocal/Clean press\"; PARAM an identifier such as THRESHOLD_ID\n"
-           "or a name such as Threshold, VALUE in the parameter's own units (dB, ms, %, on/off).\n"
-           "The plug-in defaults to ~/.vst3/tolWisp_Qor.vst3.\n";
+           "       tolwisp-render [--plugin BUNDLE.vst3] [--preset NAME|FILE.tvp] [--set PARAM=VALUE ...] --info\n"
+           "       tolwisp-render --list-presets\n"
+           "IN.wav is a mono or stereo WAV file, - reads it from standard input; without IN.wav a few seconds\n"
+           "of drum-like hits over a sustained tone are rendered. OUT.wav gets 32-bit float samples at the\n"
+           "input's rate, aligned with the input; an existing OUT.wav is replaced (its mode kept), but never\n"
+           "when it is one of the files read, read-only or not a regular file. - writes it to standard output,\n"
+           "and the summary then goes to standard error.\n"
+           "NAME is a preset such as \"Vocal/Clean press\", from the user's preset folder first, then the\n"
+           "built-in set (--list-presets lists both).\n"
+           "VALUE is read as the editor shows and reads it: Ratio=4 (4:1), Ratio=inf, Threshold=-12 (or 12),\n"
+           "Attack=0.5s, Lock time=10 (ms), SC filter freq.=off, Feedback compression=on; PARAM=@NUMBER\n"
+           "sets the parameter's own value (Ratio=@4.2144). PARAM is a name or identifier below:\n"
+           + describeParameters (reference, defaults).joinIntoString ("\n") + "\n"
+           "The plug-in defaults to ~/.vst3/tolWisp_Qor.vst3.\n"
+           "Exit codes: 0 done, 1 the plug-in failed, 2 bad arguments or preset, 3 bad input file,\n"
+           "4 output refused or not written (nothing is touched then).\n";
 }
 
 juce::String parseArguments (const juce::StringArray& args, RenderOptions& options)
@@ -267,6 +419,8 @@ juce::String parseArguments (const juce::StringArray& args, RenderOptions& optio
             options.showHelp = true;
         else if (arg == "--info")
             options.infoOnly = true;
+        else if (arg == "--list-presets")
+            options.listPresets = true;
         else if (arg == "--plugin")
         {
             if (! needValue (value)) return "--plugin needs a bundle path";
@@ -280,6 +434,7 @@ juce::String parseArguments (const juce::StringArray& args, RenderOptions& optio
         else if (arg == "--sidechain")
         {
             if (! needValue (value)) return "--sidechain needs a WAV file";
+            if (value == "-") return "--sidechain needs a WAV file, not standard input";
             options.sideChain = cwd.getChildFile (value);
         }
         else if (arg == "--rate")
@@ -311,17 +466,19 @@ juce::String parseArguments (const juce::StringArray& args, RenderOptions& optio
             files.add (arg);
     }
 
-    if (options.showHelp || options.infoOnly)
+    if (options.showHelp || options.infoOnly || options.listPresets)
         return {};
 
     if (files.isEmpty())
         return "missing OUT.wav";
     if (files.size() > 2)
         return "too many files: " + files.joinIntoString (" ");
+    if (files[files.size() - 1].isEmpty() || (files.size() == 2 && files[0].isEmpty()))
+        return "empty file name";
 
-    options.output = cwd.getChildFile (files[files.size() - 1]);
+    options.output = files[files.size() - 1];
     if (files.size() == 2)
-        options.input = cwd.getChildFile (files[0]);
+        options.input = files[0];
 
     return {};
 }
@@ -359,246 +516,261 @@ juce::StringArray factoryPresetNames()
     return names;
 }
 
-std::unique_ptr<juce::XmlElement> loadPreset (const juce::String& nameOrFile, juce::String& error)
+bool loadPreset (const juce::String& nameOrFile, LoadedPreset& preset, juce::String& error)
 {
     if (nameOrFile.endsWithIgnoreCase (presetFileExtension))
     {
         const auto file = juce::File::getCurrentWorkingDirectory().getChildFile (nameOrFile);
-        if (! file.existsAsFile())
-        {
-            error = "no such preset file: " + file.getFullPathName();
-            return nullptr;
-        }
-
-        auto xml = juce::XmlDocument::parse (file);
-        if (xml == nullptr || xml->getStringAttribute (PlugNameAtt) != "tolWispQor")
-        {
-            error = "not a tolWisp_Qor preset: " + file.getFullPathName();
-            return nullptr;
-        }
-        return xml;
+        preset.origin = "file " + file.getFullPathName();
+        return readPresetFile (file, preset, error);
     }
 
     const auto wanted = nameOrFile.replaceCharacter ('\\', '/');
-    for (const auto& preset : factoryPresets)
-        if (presetDisplayName (preset).equalsIgnoreCase (wanted))
-            return juce::XmlDocument::parse (preset.text());
+    const auto folder = userPresetFolder();
 
-    error = "unknown preset \"" + nameOrFile + "\"; known presets:\n  " + factoryPresetNames().joinIntoString ("\n  ");
-    return nullptr;
+    for (const auto& name : userPresetNames (folder))
+        if (name.equalsIgnoreCase (wanted))
+        {
+            const auto file = folder.getChildFile (name + presetFileExtension);
+            preset.origin = "user preset " + file.getFullPathName();
+            return readPresetFile (file, preset, error);
+        }
+
+    for (const auto& factory : factoryPresets)
+        if (presetDisplayName (factory).equalsIgnoreCase (wanted))
+        {
+            preset.document = parseDocument (factory.text());
+            preset.origin = "built-in preset";
+            return preset.document != nullptr;
+        }
+
+    auto known = userPresetNames (folder);
+    known.addArray (factoryPresetNames());
+    known.removeDuplicates (true);
+    error = "unknown preset \"" + nameOrFile + "\"; known presets (user's and built-in):\n  " + known.joinIntoString ("\n  ");
+    return false;
 }
 
 //==============================================================================
-int runRender (const RenderOptions& options, std::ostream& out, std::ostream& err)
+int runRender (const RenderOptions& options, std::ostream& stdOut, std::ostream& err)
 {
     juce::String error;
-
-    if (options.infoOnly)
+    const auto fail = [&err] (const juce::String& message, int code)
     {
-        auto plugin = host::loadVst3 (options.plugin, options.sampleRate, options.blockSize, error);
-        if (plugin == nullptr)
-        {
-            err << "tolwisp-render: " << error << "\n";
-            return exitFailed;
-        }
-        out << "loaded " << options.plugin.getFullPathName() << "\n";
-        for (const auto& line : host::describe (*plugin))
-            out << line << "\n";
+        err << "tolwisp-render: " << message << "\n";
+        return code;
+    };
+    const auto warn = [&err] (const juce::String& message) { err << "tolwisp-render: warning: " << message << "\n"; };
+
+    if (options.listPresets)
+    {
+        stdOut << listPresetsText();
         return exitOk;
     }
 
     // Everything that can be refused is checked before the plug-in loads.
-    std::unique_ptr<juce::XmlElement> preset;
-    if (options.preset.isNotEmpty() && (preset = loadPreset (options.preset, error)) == nullptr)
-    {
-        err << "tolwisp-render: " << error << "\n";
-        return exitUsage;
-    }
+    LoadedPreset preset;
+    if (options.preset.isNotEmpty() && ! loadPreset (options.preset, preset, error))
+        return fail (error, exitUsage);
 
-    TolWispAudioProcessor reference;   // for parameter ranges and names only
-    struct ResolvedSetting { int index; float normalised; };
-    juce::Array<ResolvedSetting> resolved;
+    TolWispAudioProcessor reference;   // for parameter ranges, names and texts
+    juce::Array<ResolvedSetting> settings;
     for (const auto& setting : options.settings)
     {
-        ResolvedSetting r {};
-        if (! resolveSetting (setting, reference, r.index, r.normalised, error))
+        auto* p = findParameter (reference, setting.name);
+        if (p == nullptr)
         {
-            err << "tolwisp-render: " << error << "\n";
-            return exitUsage;
+            juce::StringArray known;
+            for (auto* each : reference.getParameters())
+                known.add (each->getName (64).fromFirstOccurrenceOf (". ", false, false));
+            return fail ("unknown parameter \"" + setting.name + "\"; known: " + known.joinIntoString (", "), exitUsage);
         }
-        resolved.add (r);
+
+        float value = 0.0f;
+        if (! readValue (*p, setting.value, value, error))
+            return fail (error, exitUsage);
+        settings.add ({ p->getParameterIndex(), p->convertTo0to1 (value) });
     }
 
-    for (const auto& in : { options.input, options.sideChain })
+    if (options.infoOnly)
     {
-        if (in != juce::File() && in == options.output)
-        {
-            err << "tolwisp-render: OUT.wav would replace the input " << in.getFullPathName() << "\n";
-            return exitOutputFile;
-        }
+        Session session;
+        if (const int code = startSession (options, options.sampleRate, 2, 0, preset, settings, reference, session, err);
+            code != exitOk)
+            return code;
+
+        stdOut << "loaded " << options.plugin.getFullPathName() << "\n";
+        for (const auto& line : host::describe (*session.plugin))
+            stdOut << line << "\n";
+        stdOut << "latency: " << session.latency << " samples at " << options.sampleRate << " Hz\n";
+
+        juce::Array<float> values;
+        const auto& hosted = session.plugin->getParameters();
+        for (auto* p : reference.getParameters())
+            if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (p))
+                values.add (ranged->convertFrom0to1 (hosted[ranged->getParameterIndex()]->getValue()));
+        stdOut << "parameters (" << (options.preset.isNotEmpty() ? "preset " + options.preset : juce::String ("default state"))
+               << (settings.isEmpty() ? "" : " with --set") << "):\n"
+               << describeParameters (reference, values).joinIntoString ("\n") << "\n";
+        return exitOk;
     }
 
-    juce::AudioBuffer<float> input;
+    // The output must not reach any file this render reads.
+    const auto cwd = juce::File::getCurrentWorkingDirectory();
+    const bool generated = options.input.isEmpty();
+    const bool toStandardOutput = options.output == "-";
+    auto& out = toStandardOutput ? err : stdOut;
+    juce::Array<ReadFile> reads;
+    if (! generated && options.input != "-")
+        reads.add ({ cwd.getChildFile (options.input), "the input" });
+    if (options.sideChain != juce::File())
+        reads.add ({ options.sideChain, "the side chain" });
+    if (preset.file != juce::File())
+        reads.add ({ preset.file, "the preset" });
+
+    juce::File target;
+    const auto refusal = toStandardOutput ? checkStandardOutput (reads)
+                                          : checkOutputFile (cwd.getChildFile (options.output), reads, target);
+    if (refusal.isNotEmpty())
+        return fail (refusal, exitOutputFile);
+
+    WavInput input;
+    juce::AudioBuffer<float> generatedSignal;
     double sampleRate = options.sampleRate;
-    if (options.input != juce::File())
+    int channels = 2;
+    juce::int64 length = 0;
+
+    if (generated)
     {
-        if (! readWav (options.input, input, sampleRate, error))
-        {
-            err << "tolwisp-render: " << error << "\n";
-            return exitInputFile;
-        }
-        if (options.rateGiven && sampleRate != options.sampleRate)
-        {
-            err << "tolwisp-render: " << options.input.getFileName() << " is at " << sampleRate
-                << " Hz; this tool does not resample (leave out --rate)\n";
-            return exitUsage;
-        }
+        generatedSignal = generateTestSignal (sampleRate, 4.0);
+        length = generatedSignal.getNumSamples();
     }
     else
     {
-        input = generateTestSignal (sampleRate, 4.0);
+        if (! input.open (options.input, error))
+            return fail (error, exitInputFile);
+        if (input.warning.isNotEmpty())
+            warn (input.warning);
+        if (options.rateGiven && input.sampleRate != options.sampleRate)
+            return fail (input.name + " is at " + juce::String (input.sampleRate)
+                         + " Hz; this tool does not resample (leave out --rate)", exitUsage);
+        sampleRate = input.sampleRate;
+        channels = input.channels;
+        length = input.length;
     }
 
-    juce::AudioBuffer<float> key;
+    WavInput key;
     if (options.sideChain != juce::File())
     {
-        double keyRate = 0.0;
-        if (! readWav (options.sideChain, key, keyRate, error))
-        {
-            err << "tolwisp-render: " << error << "\n";
-            return exitInputFile;
-        }
-        if (keyRate != sampleRate)
-        {
-            err << "tolwisp-render: the side chain is at " << keyRate << " Hz, the input at " << sampleRate << " Hz\n";
-            return exitUsage;
-        }
+        if (! key.open (options.sideChain.getFullPathName(), error))
+            return fail (error, exitInputFile);
+        if (key.warning.isNotEmpty())
+            warn (key.warning);
+        if (key.sampleRate != sampleRate)
+            return fail ("the side chain is at " + juce::String (key.sampleRate) + " Hz, the input at "
+                         + juce::String (sampleRate) + " Hz", exitUsage);
+        if (key.length < length)
+            warn ("the side chain is shorter than the input (" + juce::String ((double) key.length / sampleRate, 2)
+                  + " s of " + juce::String ((double) length / sampleRate, 2) + " s); silence keys the rest");
     }
 
-    auto plugin = host::loadVst3 (options.plugin, sampleRate, options.blockSize, error);
-    if (plugin == nullptr)
-    {
-        err << "tolwisp-render: " << error << "\n";
-        return exitFailed;
-    }
+    Session session;
+    if (const int code = startSession (options, sampleRate, channels, key.channels, preset, settings, reference, session, err);
+        code != exitOk)
+        return code;
 
-    // Bus layout: the main bus follows the input, the side chain the key file.
-    const int channels = input.getNumChannels();
-    auto layout = plugin->getBusesLayout();
-    layout.inputBuses.getReference (0) = channels == 1 ? juce::AudioChannelSet::mono() : juce::AudioChannelSet::stereo();
-    layout.outputBuses.getReference (0) = layout.inputBuses[0];
-    if (key.getNumChannels() > 0)
-        layout.inputBuses.getReference (1) = key.getNumChannels() == 1 ? juce::AudioChannelSet::mono() : juce::AudioChannelSet::stereo();
-    else
-        layout.inputBuses.getReference (1) = juce::AudioChannelSet::disabled();
+    auto& plugin = *session.plugin;
+    const int latency = session.latency;
 
-    if (! plugin->setBusesLayout (layout))
-    {
-        err << "tolwisp-render: the plug-in refused the bus layout\n";
-        return exitFailed;
-    }
-
-    // The preset arrives as a host state, as the preset bar would apply it; a side
-    // chain given on the command line also switches the detector to it.
-    if (preset != nullptr || key.getNumChannels() > 0)
-    {
-        std::unique_ptr<juce::XmlElement> document;
-        if (preset != nullptr)
-        {
-            document = std::move (preset);
-        }
-        else
-        {
-            // The plug-in's own default state, which the reference instance also started from.
-            juce::MemoryBlock current;
-            reference.getStateInformation (current);
-            document = juce::AudioProcessor::getXmlFromBinary (current.getData(), (int) current.getSize());
-        }
-
-        if (document != nullptr)
-        {
-            if (key.getNumChannels() > 0)
-                document->setAttribute (SIDECHAIN_SET_ID, 1);
-            juce::MemoryBlock state;
-            juce::AudioProcessor::copyXmlToBinary (*document, state);
-            host::setPluginState (*plugin, state);
-        }
-    }
-
-    auto& hosted = plugin->getParameters();
-    for (const auto& r : resolved)
-        hosted[r.index]->setValueNotifyingHost (r.normalised);
-
-    plugin->prepareToPlay (sampleRate, options.blockSize);
-    const int latency = plugin->getLatencySamples();
+    WavOutput output;
+    if (! output.open (target, channels, sampleRate, error))
+        return fail (error, exitOutputFile);
 
     // Render, with the latency flushed through so that OUT.wav lines up with IN.wav.
-    const int length = input.getNumSamples();
-    const int total = length + latency;
-    const int busChannels = juce::jmax (plugin->getTotalNumInputChannels(), plugin->getTotalNumOutputChannels());
-    juce::AudioBuffer<float> block (busChannels, options.blockSize);
-    juce::AudioBuffer<float> output (channels, length);
+    const int blockSize = options.blockSize;
+    const juce::int64 total = length + latency;
+    const int busChannels = juce::jmax (plugin.getTotalNumInputChannels(), plugin.getTotalNumOutputChannels());
+    juce::AudioBuffer<float> block (busChannels, blockSize);
     juce::MidiBuffer midi;
-    const bool showProgress = length > sampleRate * 30.0;
+    // The first block fades in from silence; measure gain reduction after it.
+    Measurement measurement (length, sampleRate, juce::jmax ((juce::int64) 0, (juce::int64) blockSize - latency));
     const auto started = std::chrono::steady_clock::now();
 
-    for (int pos = 0; pos < total; pos += options.blockSize)
     {
-        const int n = juce::jmin (options.blockSize, total - pos);
-        block.setSize (busChannels, n, false, false, true);
-        block.clear();
+        Progress progress (err);
 
-        for (int ch = 0; ch < channels; ++ch)
-            if (pos < length)
-                block.copyFrom (ch, 0, input, ch, pos, juce::jmin (n, length - pos));
-
-        if (key.getNumChannels() > 0 && pos < key.getNumSamples())
-            for (int ch = 0; ch < key.getNumChannels(); ++ch)
-                block.copyFrom (channels + ch, 0, key, ch, pos, juce::jmin (n, key.getNumSamples() - pos));
-
-        plugin->processBlock (block, midi);
-
-        for (int i = 0; i < n; ++i)
+        for (juce::int64 pos = 0; pos < total; pos += blockSize)
         {
-            const int target = pos + i - latency;
-            if (target >= 0 && target < length)
-                for (int ch = 0; ch < channels; ++ch)
-                    output.setSample (ch, target, block.getSample (ch, i));
-        }
+            const int n = (int) juce::jmin ((juce::int64) blockSize, total - pos);
+            block.setSize (busChannels, n, false, false, true);
+            block.clear();
 
-        if (showProgress)
-            printProgress (err, (double) (pos + n) / total);
+            const int inputCount = (int) juce::jlimit ((juce::int64) 0, (juce::int64) n, length - pos);
+            if (generated)
+            {
+                for (int ch = 0; ch < channels && inputCount > 0; ++ch)
+                    block.copyFrom (ch, 0, generatedSignal, ch, (int) pos, inputCount);
+            }
+            else
+            {
+                input.read (block, 0, pos, n);
+            }
+
+            if (key.channels > 0)
+                key.read (block, channels, pos, n);
+
+            measurement.addInput (block, channels, pos, inputCount);
+            plugin.processBlock (block, midi);
+
+            const juce::int64 aligned = pos - latency;
+            const int skip = (int) juce::jlimit ((juce::int64) 0, (juce::int64) n, -aligned);
+            const int count = (int) juce::jlimit ((juce::int64) 0, (juce::int64) (n - skip), length - (aligned + skip));
+
+            if (count > 0)
+            {
+                const float* data[2] = { block.getReadPointer (0, skip), block.getReadPointer (juce::jmin (1, channels - 1), skip) };
+                if (! output.write (data, count))
+                    break;
+                measurement.addOutput (block, channels, skip, aligned + skip, count);
+            }
+
+            progress.update ((double) (pos + n) / (double) total);
+        }
     }
 
     const double seconds = std::chrono::duration<double> (std::chrono::steady_clock::now() - started).count();
-    if (showProgress)
-        err << "\n";
+    plugin.releaseResources();
 
-    plugin->releaseResources();
+    if (! output.commit (reads, error))
+        return fail (error, exitOutputFile);
 
-    if (! writeWav (options.output, output, sampleRate, error))
-    {
-        err << "tolwisp-render: " << error << "\n";
-        return exitOutputFile;
-    }
+    const double audioSeconds = (double) length / sampleRate;
+    const auto& levelsIn = measurement.input;
+    const auto& levelsOut = measurement.output;
 
-    Levels inLevels, outLevels;
-    inLevels.add (input, 0, length);
-    outLevels.add (output, 0, length);
-    const double audioSeconds = length / sampleRate;
+    out << "plug-in:   " << plugin.getName() << " (" << options.plugin.getFullPathName() << ")\n";
+    out << "preset:    " << (options.preset.isNotEmpty() ? options.preset + " (" + preset.origin + ")"
+                                                         : juce::String ("(the plug-in's default state)")) << "\n";
+    out << "input:     " << (generated ? juce::String ("generated hits and tone") : input.name) << ", " << channels
+        << " ch, " << sampleRate << " Hz, " << juce::String (audioSeconds, 2) << " s\n";
+    if (key.channels > 0)
+        out << "sidechain: " << key.name << ", " << key.channels << " ch\n";
+    out << "input:     peak " << formatDb (levelDb (levelsIn.peak)) << ", RMS " << formatDb (levelDb (levelsIn.rms())) << "\n";
+    out << "output:    peak " << formatDb (levelDb (levelsOut.peak)) << ", RMS " << formatDb (levelDb (levelsOut.rms())) << "\n";
 
-    out << "plug-in:   " << plugin->getName() << " (" << options.plugin.getFullPathName() << ")\n";
-    out << "preset:    " << (options.preset.isNotEmpty() ? options.preset : juce::String ("(the plug-in's default state)")) << "\n";
-    out << "input:     " << (options.input != juce::File() ? options.input.getFullPathName() : juce::String ("generated hits and tone"))
-        << ", " << channels << " ch, " << sampleRate << " Hz, " << juce::String (audioSeconds, 2) << " s\n";
-    if (key.getNumChannels() > 0)
-        out << "sidechain: " << options.sideChain.getFullPathName() << ", " << key.getNumChannels() << " ch\n";
-    out << "input:     peak " << formatDb (levelDb (inLevels.peak)) << ", RMS " << formatDb (levelDb (inLevels.rms())) << "\n";
-    out << "output:    peak " << formatDb (levelDb (outLevels.peak)) << ", RMS " << formatDb (levelDb (outLevels.rms())) << "\n";
-    out << "deepest gain reduction: " << juce::String (deepestReductionDb (input, output, sampleRate), 1) << " dB (10 ms windows)\n";
-    out << "latency:   " << latency << " samples (compensated in the output file)\n";
-    out << "speed:     " << juce::String (seconds > 0.0 ? audioSeconds / seconds : 0.0, 1) << " x real time, block " << options.blockSize << "\n";
-    out << "wrote:     " << options.output.getFullPathName() << "\n";
+    float deepest = 0.0f;
+    const double measuredFrom = (double) (measurement.firstWindow * measurement.window) / sampleRate;
+    if (measurement.deepestReduction (deepest))
+        out << "deepest gain reduction: " << juce::String (deepest, 1) << " dB (10 ms windows from "
+            << juce::String (measuredFrom, 3) << " s on, after the first block's start-up fade-in)\n";
+    else
+        out << "deepest gain reduction: not measured (the input ends within the first block's start-up fade-in)\n";
+
+    out << "latency:   " << latency << " samples (" << juce::String (1000.0 * latency / sampleRate, 1)
+        << " ms), compensated in the output file\n";
+    out << "speed:     " << juce::String (seconds > 0.0 ? audioSeconds / seconds : 0.0, 1) << " x real time, block "
+        << blockSize << "\n";
+    out << "wrote:     " << (toStandardOutput ? juce::String ("standard output") : target.getFullPathName()) << "\n";
     return exitOk;
 }
 } // namespace tolwisp::render

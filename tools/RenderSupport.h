@@ -11,10 +11,10 @@ namespace tolwisp::render
 enum ExitCode
 {
     exitOk = 0,
-    exitFailed = 1,       // the plug-in could not be loaded or run
+    exitFailed = 1,       // the plug-in could not be loaded or run, or ignored the preset
     exitUsage = 2,        // bad arguments: unknown option, parameter or preset, bad number
     exitInputFile = 3,    // missing, unreadable or bad WAV
-    exitOutputFile = 4    // OUT.wav could not be written, or would replace an input
+    exitOutputFile = 4    // OUT.wav refused (an input, not a regular file, read-only) or not written
 };
 
 struct ParameterSetting
@@ -28,16 +28,18 @@ struct RenderOptions
     juce::File plugin;
     juce::String preset;
     juce::File sideChain;
-    juce::File input;
-    juce::File output;
+    juce::String input;     // a path, "-" for standard input, empty for the generated signal
+    juce::String output;    // a path, or "-" for standard output
     double sampleRate = 48000.0;
     bool rateGiven = false;
     int blockSize = 512;
     juce::Array<ParameterSetting> settings;
     bool infoOnly = false;
+    bool listPresets = false;
     bool showHelp = false;
 };
 
+/** The usage, with every parameter's value text and range as the editor shows them. */
 juce::String usageText();
 
 /** Fills options from the command line; returns an error text, empty when all is well. */
@@ -52,6 +54,14 @@ juce::AudioBuffer<float> generateTestSignal (double sampleRate, double seconds);
 /** The factory presets by "Folder/Name", in installation order. */
 juce::StringArray factoryPresetNames();
 
-/** The preset document for a factory preset name or a .tvp file; null with error set. */
-std::unique_ptr<juce::XmlElement> loadPreset (const juce::String& nameOrFile, juce::String& error);
+struct LoadedPreset
+{
+    std::unique_ptr<juce::XmlElement> document;
+    juce::File file;        // the file it was read from; none for a built-in preset
+    juce::String origin;    // where it came from, for the summary
+};
+
+/** A .tvp file, or a preset by "Folder/Name": from the user's preset folder
+    first, else the built-in set. False with a message on failure. */
+bool loadPreset (const juce::String& nameOrFile, LoadedPreset& preset, juce::String& error);
 } // namespace tolwisp::render

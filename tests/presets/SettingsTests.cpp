@@ -2,10 +2,12 @@
 #include "FreshUserHome.h"
 #include "TolWispAudioProcessor.h"
 #include "UserSettings.h"
+#include "XmlFiles.h"
 
 #include <gtest/gtest.h>
 
 #include <map>
+#include <sys/stat.h>
 
 using namespace tolwisp;
 
@@ -242,6 +244,20 @@ TEST_F (SettingsFile, DeeplyNestedFileIsUnreadableNotFatal)
 {
     juce::String text ("<tolWispPreferencesTag plugin_size=\"5\">");
     text << juce::String::repeatedString ("<a x=\"/>\">", 200000);
+    writeSettingsText (text);
+    EXPECT_EQ (readAll().sizeStep, 2);
+}
+
+TEST_F (SettingsFile, AFifoOrAnOversizedFileReadsAsDefaultsUnread)
+{
+    // Reading a FIFO would wait for a writer forever.
+    ASSERT_TRUE (settingsFile().getParentDirectory().createDirectory().wasOk());
+    ASSERT_EQ (::mkfifo (settingsFile().getFullPathName().toRawUTF8(), 0644), 0);
+    EXPECT_EQ (readAll().sizeStep, 2);
+    ASSERT_TRUE (settingsFile().deleteFile());
+
+    juce::String text ("<tolWispPreferencesTag plugin_size=\"5\">");
+    text << juce::String::repeatedString (" ", (int) maxDocumentFileBytes) << "</tolWispPreferencesTag>";
     writeSettingsText (text);
     EXPECT_EQ (readAll().sizeStep, 2);
 }

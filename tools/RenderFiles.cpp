@@ -1,0 +1,473 @@
+#include "RenderFiles.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <climits>
+#include <cstdlib>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace tolwisp::render
+{
+namespace
+{
+constexpr double lowestRate = 8000.0, highestRate = 384000.0;
+
+juce::String systemError() { return juce::String (std::strerror (errno)); }
+
+bool statPath (const juce::File& file, struct stat& info)
+{
+    return ::stat (file.getFullPathName().toRawUTF8(), &info) == 0;
+}
+
+juce::String realPath (const juce::File& file)
+{
+    char resolved[PATH_MAX];
+    return ::realpath (file.getFullPathName().toRawUTF8(), resolved) != nullptr ? juce::String::fromUTF8 (resolved)
+                                                                                : juce::String();
+}
+
+juce::String kindOf (mode_t mode)
+{
+    if (S_ISDIR (mode))  return "a folder";
+    if (S_ISFIFO (mode)) return "a FIFO (named pipe)";
+    if (S_ISCHR (mode))  return "a character device";
+    if (S_ISBLK (mode))  return "a block device";
+    if (S_ISSOCK (mode)) return "a socket";
+    return "not a regular file";
+}
+
+/** The read file that is the same file as `info` (and `real`), or null. */
+const ReadFile* sameAsRead (const struct stat& info, const juce::String& real, const juce::Array<ReadFile>& reads)
+{
+    for (const auto& read : reads)
+    {
+        struct stat other {};
+        if (statPath (read.file, other) && other.st_dev == info.st_dev && other.st_ino == info.st_ino)
+            return &read;
+        if (real.isNotEmpty() && realPath (read.file) == real)
+            return &read;
+    }
+    return nullptr;
+}
+
+/** Passes a stream through and remembers where it was last positioned: the WAV
+    reader positions at the start of the data chunk for the first frame. */
+class PositionRecordingStream final : public juce::InputStream
+{
+public:
+    explicit PositionRecordingStream (juce::InputStream* source) : inner (source) {}
+
+    juce::int64 getTotalLength() override { return inner->getTotalLength(); }
+    bool isExhausted() override { return inner->isExhausted(); }
+    int read (void* dest, int numBytes) override { return inner->read (dest, numBytes); }
+    juce::int64 getPosition() override { return inner->getPosition(); }
+
+    bool setPosition (juce::int64 position) override
+    {
+        lastSetPosition = position;
+        return inner->setPosition (position);
+    }
+
+    juce::int64 lastSetPosition = -1;
+
+private:
+    std::unique_ptr<juce::InputStream> inner;
+};
+
+juce::uint32 littleEndian32 (const juce::uint8* p) { return juce::ByteOrder::littleEndianInt (p); }
+juce::uint16 littleEndian16 (const juce::uint8* p) { return juce::ByteOrder::littleEndianShort (p); }
+
+/** The framework writes float data with a plain 16-byte format chunk, which
+    strict readers (sox) warn about: a format other than PCM needs the format
+    chunk's extension size field, and float data a fact chunk. The header keeps
+    a JUNK chunk before the format chunk for growing; this turns the two into
+    the 18-byte format chunk, a fact chunk and a shorter JUNK chunk, leaving
+    every other byte where it was. */
+bool completeFloatHeader (const juce::File& file, juce::int64 frames)
+{
+    constexpr int junkAt = 12, fmtAt = 72, end = 96;
+    juce::MemoryBlock head;
+    {
+        juce::FileInputStream in (file);
+        if (! in.openedOk() || in.readIntoMemoryBlock (head, end) != (size_t) end)
+            return false;
+    }
+
+    const auto* b = static_cast<const juce::uint8*> (head.getData());
+    if (std::memcmp (b + junkAt, "JUNK", 4) != 0 || littleEndian32 (b + junkAt + 4) != 52
+        || std::memcmp (b + fmtAt, "fmt ", 4) != 0 || littleEndian32 (b + fmtAt + 4) != 16
+        || littleEndian16 (b + fmtAt + 8) != 3)
+        return false;
+
+    juce::MemoryOutputStream chunks;
+    chunks.write ("fmt ", 4);
+    chunks.writeInt (18);
+    chunks.write (b + fmtAt + 8, 16);   // format, channels, rate, byte rate, block align, bits
+    chunks.writeShort (0);              // no extension
+    chunks.write ("fact", 4);
+    chunks.writeInt (4);
+    chunks.writeInt ((int) juce::jmin (frames, (juce::int64) 0xffffffff));
+    const int junkBytes = end - junkAt - (int) chunks.getDataSize() - 8;
+    chunks.write ("JUNK", 4);
+    chunks.writeInt (junkBytes);
+    chunks.writeRepeatedByte (0, (size_t) junkBytes);
+
+    juce::FileOutputStream out (file);
+    if (! out.openedOk() || ! out.setPosition (junkAt))
+        return false;
+    out.write (chunks.getData(), chunks.getDataSize());
+    out.flush();
+    return out.getStatus().wasOk();
+}
+
+/** Why the framework's WAV reader refused a file, from its first bytes. */
+juce::String describeUnreadable (const juce::String& name, const juce::MemoryBlock& head)
+{
+    const auto* b = static_cast<const juce::uint8*> (head.getData());
+    const auto size = head.getSize();
+    const auto starts = [&] (const char* tag, size_t at = 0)
+    { return size >= at + 4 && std::memcmp (b + at, tag, 4) == 0; };
+    const auto notRead = [&] (const juce::String& what) { return name + " is " + what + ", which is not read; " + readableFormats(); };
+
+    if (starts ("fLaC"))
+        return notRead ("a FLAC file");
+    if (starts ("FORM") && (starts ("AIFF", 8) || starts ("AIFC", 8)))
+        return notRead ("an AIFF file");
+    if (starts ("OggS"))
+        return notRead ("an Ogg file");
+    if (starts ("ID3") || (size >= 2 && b[0] == 0xff && (b[1] & 0xe0) == 0xe0))
+        return notRead ("an MP3 file");
+    if (! ((starts ("RIFF") || starts ("RF64")) && starts ("WAVE", 8)))
+        return name + " is not a WAV file; " + readableFormats();
+
+    // Find the format chunk among the first chunks.
+    for (size_t at = 12; at + 8 <= size;)
+    {
+        const auto length = (size_t) littleEndian32 (b + at + 4);
+
+        if (starts ("fmt ", at) && at + 8 + 16 <= size)
+        {
+            const auto* f = b + at + 8;
+            auto tag = littleEndian16 (f);
+            const auto bits = littleEndian16 (f + 14);
+
+            if (tag == 0xfffe && length >= 40 && at + 8 + 26 <= size)
+                tag = littleEndian16 (f + 24);   // the sub-format's first two bytes hold the format code
+
+            if (tag == 3 && bits == 64)
+                return notRead ("a WAV file of 64-bit floating-point samples");
+            if (tag == 1 || tag == 3)
+                return name + " has a damaged WAV header (" + juce::String (bits) + "-bit samples, "
+                       + juce::String (littleEndian16 (f + 2)) + " channels, " + juce::String (littleEndian32 (f + 4))
+                       + " Hz); " + readableFormats();
+            return notRead ("a compressed WAV file (format code 0x" + juce::String::toHexString ((int) tag) + ")");
+        }
+
+        at += 8 + length + (length & 1);
+    }
+
+    return name + " is a WAV file without a readable format chunk; " + readableFormats();
+}
+} // namespace
+
+//==============================================================================
+juce::String readableFormats()
+{
+    return "this tool reads uncompressed WAV files with 8-, 16-, 24- or 32-bit integer or 32-bit float samples, "
+           "mono or stereo, at " + juce::String ((int) lowestRate) + " to " + juce::String ((int) highestRate) + " Hz";
+}
+
+juce::String checkOutputFile (const juce::File& output, const juce::Array<ReadFile>& reads, juce::File& target)
+{
+    const auto path = output.getFullPathName();
+    struct stat link {};
+
+    if (::lstat (path.toRawUTF8(), &link) != 0)
+    {
+        if (errno != ENOENT)
+            return "cannot examine " + path + ": " + systemError();
+
+        const auto folder = output.getParentDirectory();
+        if (! folder.isDirectory())
+            return "the folder " + folder.getFullPathName() + " does not exist";
+
+        target = output;
+        return {};
+    }
+
+    struct stat info {};
+    if (! statPath (output, info))
+        return path + " is a symbolic link to nothing (" + systemError() + "); nothing was written";
+    if (! S_ISREG (info.st_mode))
+        return path + " exists and is " + kindOf (info.st_mode) + ", not a regular file; nothing was written";
+
+    const auto real = realPath (output);
+    if (const auto* read = sameAsRead (info, real, reads))
+        return path + " is the same file as " + read->role + " " + read->file.getFullPathName()
+               + "; give another output file (nothing was written)";
+
+    if ((info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || ::access (path.toRawUTF8(), W_OK) != 0)
+        return path + " is read-only; nothing was written";
+
+    target = real.isNotEmpty() ? juce::File (real) : output;
+    return {};
+}
+
+juce::String checkStandardOutput (const juce::Array<ReadFile>& reads)
+{
+    if (::isatty (STDOUT_FILENO))
+        return "standard output is a terminal; redirect it to a file or a pipe to take the WAV data";
+
+    struct stat info {};
+    if (::fstat (STDOUT_FILENO, &info) == 0 && S_ISREG (info.st_mode))
+        if (const auto* read = sameAsRead (info, {}, reads))
+            return "standard output goes to " + read->role + " " + read->file.getFullPathName() + "; nothing was written";
+
+    return {};
+}
+
+//==============================================================================
+WavInput::WavInput() = default;
+WavInput::~WavInput() = default;
+
+bool WavInput::open (const juce::String& path, juce::String& error)
+{
+    juce::File file;
+
+    if (path == "-")
+    {
+        name = "standard input";
+        if (::isatty (STDIN_FILENO))
+        {
+            error = "standard input is a terminal; pipe a WAV file into it";
+            return false;
+        }
+
+        // The reader needs to seek: keep a copy in the temporary folder, deleted with this object.
+        standardInputCopy = std::make_unique<juce::TemporaryFile> (".wav");
+        file = standardInputCopy->getFile();
+        juce::FileOutputStream copy (file);
+        if (! copy.openedOk())
+        {
+            error = "cannot copy standard input to " + file.getFullPathName() + ": " + copy.getStatus().getErrorMessage();
+            return false;
+        }
+
+        char buffer[65536];
+        for (size_t n; (n = std::fread (buffer, 1, sizeof (buffer), stdin)) > 0;)
+            if (! copy.write (buffer, n))
+            {
+                error = "cannot copy standard input to " + file.getFullPathName() + ": " + copy.getStatus().getErrorMessage();
+                return false;
+            }
+    }
+    else
+    {
+        file = juce::File::getCurrentWorkingDirectory().getChildFile (path);
+        name = file.getFullPathName();
+        struct stat info {};
+
+        if (! statPath (file, info))
+        {
+            error = "cannot open " + name + ": " + systemError();
+            return false;
+        }
+        if (! S_ISREG (info.st_mode))
+        {
+            error = name + " is " + kindOf (info.st_mode) + ", not a regular file (give - to read a WAV from standard input)";
+            return false;
+        }
+    }
+
+    auto stream = std::make_unique<juce::FileInputStream> (file);
+    if (! stream->openedOk())
+    {
+        error = "cannot open " + name + ": " + stream->getStatus().getErrorMessage();
+        return false;
+    }
+
+    const auto fileBytes = stream->getTotalLength();
+    juce::MemoryBlock head;
+    stream->readIntoMemoryBlock (head, 65536);
+    stream->setPosition (0);
+
+    auto* recorder = new PositionRecordingStream (stream.release());
+    reader.reset (juce::WavAudioFormat().createReaderFor (recorder, true));
+
+    if (reader == nullptr)
+    {
+        error = describeUnreadable (name, head);
+        return false;
+    }
+
+    const auto bits = reader->bitsPerSample;
+    const auto describeHeader = [&] (const juce::String& what) { return name + ": " + what + "; " + readableFormats(); };
+
+    if (reader->numChannels > 2)
+    {
+        error = describeHeader (juce::String (reader->numChannels) + " channels; the plug-in processes mono or stereo, "
+                                "so split or mix the file down first");
+        return false;
+    }
+    if (bits != 8 && bits != 16 && bits != 24 && bits != 32)
+    {
+        error = describeHeader ("its header gives " + juce::String (bits) + "-bit samples");
+        return false;
+    }
+    if (! (reader->sampleRate >= lowestRate && reader->sampleRate <= highestRate))
+    {
+        error = describeHeader ("its header gives a sample rate of " + juce::String (reader->sampleRate) + " Hz");
+        return false;
+    }
+
+    channels = (int) reader->numChannels;
+    sampleRate = reader->sampleRate;
+
+    // The data chunk may announce more than the file holds (a WAV streamed through
+    // a pipe has no final size): read what is there.
+    const juce::int64 bytesPerFrame = channels * (juce::int64) bits / 8;
+    juce::int64 available = 0;
+    if (reader->lengthInSamples > 0)
+    {
+        juce::AudioBuffer<float> first (channels, 1);
+        reader->read (&first, 0, 1, 0, true, true);
+        if (recorder->lastSetPosition >= 0)
+            available = juce::jmax ((juce::int64) 0, (fileBytes - recorder->lastSetPosition) / bytesPerFrame);
+    }
+
+    length = juce::jmin (reader->lengthInSamples, available);
+    if (length < reader->lengthInSamples)
+        warning = name + ": the header announces " + juce::String (reader->lengthInSamples) + " frames but the file holds "
+                  + juce::String (length) + " (" + juce::String ((double) length / sampleRate, 2) + " s); reading those";
+    reader->lengthInSamples = length;
+
+    if (length == 0)
+    {
+        error = name + " holds no audio frames";
+        return false;
+    }
+    return true;
+}
+
+void WavInput::read (juce::AudioBuffer<float>& block, int firstChannel, juce::int64 position, int numSamples)
+{
+    int* destinations[2] = {};
+    const int n = (int) juce::jlimit ((juce::int64) 0, (juce::int64) numSamples, length - position);
+
+    for (int ch = 0; ch < channels; ++ch)
+    {
+        block.clear (firstChannel + ch, 0, numSamples);
+        destinations[ch] = reinterpret_cast<int*> (block.getWritePointer (firstChannel + ch));
+    }
+
+    if (n <= 0)
+        return;
+
+    reader->read (destinations, channels, position, n, false);
+
+    if (! reader->usesFloatingPointData)
+        for (int ch = 0; ch < channels; ++ch)
+            juce::FloatVectorOperations::convertFixedToFloat (block.getWritePointer (firstChannel + ch),
+                                                              destinations[ch], 1.0f / (float) 0x7fffffff, n);
+}
+
+//==============================================================================
+WavOutput::WavOutput() = default;
+WavOutput::~WavOutput() = default;
+
+bool WavOutput::open (const juce::File& targetFile, int channels, double sampleRate, juce::String& error)
+{
+    target = targetFile;
+    numChannels = channels;
+
+    // Beside the target, so that the final rename never crosses file systems.
+    temporary = target == juce::File() ? std::make_unique<juce::TemporaryFile> (".wav")
+                                       : std::make_unique<juce::TemporaryFile> (target, juce::TemporaryFile::useHiddenFile);
+    auto stream = std::make_unique<juce::FileOutputStream> (temporary->getFile());
+
+    if (! stream->openedOk())
+    {
+        error = "cannot create the temporary file " + temporary->getFile().getFullPathName() + ": "
+                + stream->getStatus().getErrorMessage();
+        return false;
+    }
+
+    juce::WavAudioFormat wav;
+    writer.reset (wav.createWriterFor (stream.get(), sampleRate, (unsigned) channels, 32, {}, 0));
+
+    if (writer == nullptr)
+    {
+        error = "cannot write a WAV file at " + juce::String (sampleRate) + " Hz with " + juce::String (channels) + " channels";
+        return false;
+    }
+
+    stream.release();   // the writer owns it now
+    return true;
+}
+
+bool WavOutput::write (const float* const* channelData, int numSamples)
+{
+    if (failed || ! writer->writeFromFloatArrays (channelData, numChannels, numSamples))
+        return ! (failed = true);
+
+    framesWritten += numSamples;
+    return true;
+}
+
+bool WavOutput::commit (const juce::Array<ReadFile>& reads, juce::String& error)
+{
+    writer.reset();   // writes the final header
+    const auto written = temporary->getFile();
+
+    if (failed || written.getSize() < framesWritten * numChannels * 4)
+    {
+        error = "writing " + written.getFullPathName() + " failed (is the disk full?); nothing was replaced";
+        return false;
+    }
+
+    if (! completeFloatHeader (written, framesWritten))
+    {
+        error = "cannot finish the header of " + written.getFullPathName() + "; nothing was replaced";
+        return false;
+    }
+
+    if (target == juce::File())
+    {
+        juce::FileInputStream in (written);
+        char buffer[65536];
+        for (int n; (n = in.read (buffer, (int) sizeof (buffer))) > 0;)
+            if (std::fwrite (buffer, 1, (size_t) n, stdout) != (size_t) n)
+            {
+                error = "writing to standard output failed: " + systemError();
+                return false;
+            }
+        if (std::fflush (stdout) != 0)
+        {
+            error = "writing to standard output failed: " + systemError();
+            return false;
+        }
+        return true;
+    }
+
+    // The target may have changed while the audio was rendered.
+    juce::File checked;
+    if (const auto why = checkOutputFile (target, reads, checked); why.isNotEmpty())
+    {
+        error = why;
+        return false;
+    }
+
+    struct stat existing {};
+    if (statPath (target, existing))
+        ::chmod (written.getFullPathName().toRawUTF8(), existing.st_mode & 07777);
+
+    if (std::rename (written.getFullPathName().toRawUTF8(), target.getFullPathName().toRawUTF8()) != 0)
+    {
+        error = "cannot move the result to " + target.getFullPathName() + ": " + systemError();
+        return false;
+    }
+    return true;
+}
+} // namespace tolwisp::render

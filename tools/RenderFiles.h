@@ -1,0 +1,82 @@
+#pragma once
+
+// The files of a render: which outputs are refused, the WAV input read as what
+// the file really holds, and the output written through a temporary file.
+
+#include <juce_audio_formats/juce_audio_formats.h>
+
+#include <memory>
+
+namespace tolwisp::render
+{
+/** A file the render reads, with its role for messages ("the input", "the preset"). */
+struct ReadFile
+{
+    juce::File file;
+    juce::String role;
+};
+
+/** Why OUT must not be written, or empty. Refused: an existing entry that is not
+    a regular file (folder, FIFO, device), a dangling symbolic link, a read-only
+    file, and any path that reaches one of the read files (compared by real path
+    and by device and inode, so symbolic links and hard links count). On success
+    `target` is the file to replace: the one a symbolic link names. */
+juce::String checkOutputFile (const juce::File& output, const juce::Array<ReadFile>& reads, juce::File& target);
+
+/** Why the WAV data must not go to standard output, or empty: it is a terminal,
+    or a redirection into one of the read files. */
+juce::String checkStandardOutput (const juce::Array<ReadFile>& reads);
+
+/** What the reader accepts, for messages. */
+juce::String readableFormats();
+
+/** A mono or stereo WAV file, read in blocks. */
+class WavInput
+{
+public:
+    WavInput();
+    ~WavInput();
+
+    /** Opens a file, or standard input for "-", and checks its header against the
+        file; false with a message that says what is wrong. */
+    bool open (const juce::String& path, juce::String& error);
+
+    /** Reads frames [position, position + numSamples) into the block's channels
+        from firstChannel on; frames past the end read as silence. */
+    void read (juce::AudioBuffer<float>& block, int firstChannel, juce::int64 position, int numSamples);
+
+    juce::String name;          // the path, or "standard input"
+    int channels = 0;
+    double sampleRate = 0.0;
+    juce::int64 length = 0;     // frames the file holds
+    juce::String warning;       // e.g. a header that announces more than the file holds
+
+private:
+    std::unique_ptr<juce::TemporaryFile> standardInputCopy;
+    std::unique_ptr<juce::AudioFormatReader> reader;
+};
+
+/** The output WAV (32-bit float), written into a temporary file that replaces the
+    target only once it is complete; for standard output it is copied there at the end. */
+class WavOutput
+{
+public:
+    WavOutput();
+    ~WavOutput();
+
+    /** target: the checked file to replace, or juce::File() for standard output. */
+    bool open (const juce::File& target, int channels, double sampleRate, juce::String& error);
+    bool write (const float* const* channelData, int numSamples);
+
+    /** Finishes the file and moves it into place (keeping an existing target's mode). */
+    bool commit (const juce::Array<ReadFile>& reads, juce::String& error);
+
+private:
+    juce::File target;
+    std::unique_ptr<juce::TemporaryFile> temporary;
+    std::unique_ptr<juce::AudioFormatWriter> writer;
+    juce::int64 framesWritten = 0;
+    int numChannels = 0;
+    bool failed = false;
+};
+} // namespace tolwisp::render
