@@ -3,17 +3,18 @@
 #include <juce_dsp/juce_dsp.h>
 
 #include <cmath>
+#include <limits>
 
 namespace tolwisp
 {
 namespace
 {
-    // Nearer to Nyquist the design's tangent turns over and a higher setting would
-    // let more of the key through, not less.
+    // At Nyquist the design's tangent runs off to infinity and beyond it turns
+    // negative, so a higher setting would let more of the key through, not less.
     constexpr double highestCutOffRatio = 0.49;
 
     // The spacing of float values just below 1, where a2 lives for low cut-offs.
-    const double floatStepBelowOne = std::ldexp (1.0, -24);
+    constexpr double floatStepBelowOne = std::numeric_limits<float>::epsilon() / 2.0;
 }
 
 std::array<float, 6> sideChainHighPass (double sampleRate, float frequency) noexcept

@@ -15,8 +15,9 @@ class TolWispAudioProcessor;
 /** A float field's value; text beyond the float range reads as missing. */
 float readFloatAttribute (const juce::XmlElement& document, const char* name);
 
-/** The stored look-ahead time in ms; 0 when it is missing, unreadable or negative.
-    A time longer than the look-ahead line is limited where it becomes samples. */
+/** The stored look-ahead time in ms; 0 when it is missing, unreadable, beyond the
+    float range or negative. A time longer than the look-ahead line is limited
+    where it becomes samples. */
 float readLookAheadMs (const juce::XmlElement& document);
 
 /** A PARAM value that reads as NaN would slip through the framework's
