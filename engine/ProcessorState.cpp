@@ -101,10 +101,10 @@ void TolWispAudioProcessor::setStateInformation (const void* data, int sizeInByt
     selection.presetOutOfChooser = document->getBoolAttribute (IsPresetOutOfChooser);
     selection.setPresetFile (presetFileFromPath (document->getStringAttribute (PresetFile)));
 
-    if (document->getTagName() == parameters.state.getType().toString())
+    if (document->getTagName() == savedParamsTag)
     {
         dropUnreadableParameterValues (*document);
-        parameters.replaceState (juce::ValueTree::fromXml (*document));
+        parameters.replaceState (stateTreeFromDocument (*document));
     }
 
     refreshAllParameters();
@@ -149,6 +149,6 @@ void TolWispAudioProcessor::loadDefaultState()
     links.audition.value = numberFlag (AUDITION_ID);
 
     dropUnreadableParameterValues (*document);
-    parameters.replaceState (juce::ValueTree::fromXml (*document));
+    parameters.replaceState (stateTreeFromDocument (*document));
 }
 } // namespace tolwisp

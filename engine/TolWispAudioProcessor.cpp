@@ -1,5 +1,6 @@
 #include "TolWispAudioProcessor.h"
 #include "SampleKernels.h"
+#include "SideChainFilter.h"
 #include "TolWispAudioProcessorEditor.h"
 
 namespace tolwisp
@@ -474,8 +475,7 @@ void TolWispAudioProcessor::prepareToPlay (double sampleRate, int maximumBlockSi
     {
         if (filter.coefficients->getFilterOrder() != 2)
         {
-            *filter.coefficients = juce::dsp::IIR::ArrayCoefficients<float>::makeHighPass (
-                sampleRate, juce::jmax (15.0f, sideChainFilterFreq.load()), 0.5f);
+            *filter.coefficients = sideChainHighPass (sampleRate, juce::jmax (15.0f, sideChainFilterFreq.load()));
             filter.reset();
         }
     }
@@ -510,8 +510,7 @@ void TolWispAudioProcessor::applySettingsChanges() noexcept
 
 void TolWispAudioProcessor::rebuildSideChainFilters() noexcept
 {
-    const auto coefficients = juce::dsp::IIR::ArrayCoefficients<float>::makeHighPass (
-        getSampleRate(), sideChainFilterFreq.load(), 0.5f);
+    const auto coefficients = sideChainHighPass (getSampleRate(), sideChainFilterFreq.load());
 
     for (int ch = 0; ch < processChannelCount; ++ch)
         *sideChainFilters[ch].coefficients = coefficients;
@@ -767,6 +766,18 @@ void TolWispAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce
     if (sideChainFilterOn.load())
         for (int ch = 0; ch < blockChannelCount; ++ch)
             sideChainFilters[ch].snapToZero();
+}
+
+void TolWispAudioProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+{
+    // The host's bypass plays what switching off plays: the input, delayed in the
+    // look-ahead modes by the latency the host compensates, through the running
+    // look-ahead line, so that leaving bypass neither jumps nor replays old audio.
+    if (buffer.getNumSamples() == 0 || lookAheadLength <= 0)
+        return;
+
+    blockChannelCount = juce::jmin (processChannelCount, buffer.getNumChannels());
+    processPoweredOff (buffer);
 }
 } // namespace tolwisp
 

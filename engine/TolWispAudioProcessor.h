@@ -111,6 +111,8 @@ public:
     void releaseResources() override {}
     using AudioProcessor::processBlock;
     void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override;
+    using AudioProcessor::processBlockBypassed;
+    void processBlockBypassed (juce::AudioBuffer<float>&, juce::MidiBuffer&) override;
     double getTailLengthSeconds() const override { return 0.0; }
     bool acceptsMidi() const override { return false; }
     bool producesMidi() const override { return false; }
@@ -266,7 +268,7 @@ public:
 private:
     void installFactoryPresetsWhenNeeded();   // construction step: first use installs the factory presets
     void loadDefaultState();                   // construction step: the user's default preset, or the built-in one
-    void processPoweredOff (juce::AudioBuffer<float>&) noexcept;
+    void processPoweredOff (juce::AudioBuffer<float>&) noexcept;   // switched off, and the host's bypass
     void applySettingsChanges() noexcept;
     void rebuildSideChainFilters() noexcept;
     bool onMessageThread() const;

@@ -9,13 +9,6 @@
 
 namespace tolwisp
 {
-namespace
-{
-    // The look-ahead line holds 40 ms for a 20 ms look-ahead; a stored time
-    // outside it would index outside the line.
-    constexpr double maxLookAheadMs = 20.0;
-}
-
 float readFloatAttribute (const juce::XmlElement& document, const char* name)
 {
     const double value = readFiniteDoubleAttribute (document, name);
@@ -24,7 +17,7 @@ float readFloatAttribute (const juce::XmlElement& document, const char* name)
 
 float readLookAheadMs (const juce::XmlElement& document)
 {
-    return (float) juce::jlimit (0.0, maxLookAheadMs, readFiniteDoubleAttribute (document, AHE_ID));
+    return juce::jmax (0.0f, readFloatAttribute (document, AHE_ID));
 }
 
 void dropUnreadableParameterValues (juce::XmlElement& document)
@@ -32,6 +25,18 @@ void dropUnreadableParameterValues (juce::XmlElement& document)
     for (auto* child : document.getChildIterator())
         if (child->hasAttribute ("value") && std::isnan (child->getDoubleAttribute ("value")))
             child->removeAttribute ("value");
+}
+
+juce::ValueTree stateTreeFromDocument (const juce::XmlElement& document)
+{
+    auto tree = juce::ValueTree::fromXml (document);
+
+    if (tree.hasType (savedParamsTag))
+        return tree;
+
+    juce::ValueTree renamed (savedParamsTag);
+    renamed.copyPropertiesAndChildrenFrom (tree, nullptr);
+    return renamed;
 }
 
 std::unique_ptr<juce::XmlElement> createPresetDocument (TolWispAudioProcessor& processor)
@@ -70,6 +75,6 @@ void applyPresetDocument (TolWispAudioProcessor& processor, juce::XmlElement& do
     links.audition.value = document.getBoolAttribute (AUDITION_ID);
 
     dropUnreadableParameterValues (document);
-    processor.parameters.replaceState (juce::ValueTree::fromXml (document));
+    processor.parameters.replaceState (stateTreeFromDocument (document));
 }
 } // namespace tolwisp

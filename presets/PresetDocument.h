@@ -4,6 +4,7 @@
 // and applying a loaded one, with the guards untrusted files need.
 
 #include <juce_core/juce_core.h>
+#include <juce_data_structures/juce_data_structures.h>
 
 #include <memory>
 
@@ -14,12 +15,19 @@ class TolWispAudioProcessor;
 /** A float field's value; text beyond the float range reads as missing. */
 float readFloatAttribute (const juce::XmlElement& document, const char* name);
 
-/** The stored look-ahead time, bounded to what the look-ahead line holds. */
+/** The stored look-ahead time in ms; 0 when it is missing, unreadable, beyond the
+    float range or negative. A time longer than the look-ahead line is limited
+    where it becomes samples. */
 float readLookAheadMs (const juce::XmlElement& document);
 
 /** A PARAM value that reads as NaN would slip through the framework's
     clamping into the DSP; without its value the parameter takes its default. */
 void dropUnreadableParameterValues (juce::XmlElement& document);
+
+/** The tree a document replaces the state tree by: the document's properties and
+    children under the state tree's own type, whatever the document's root tag, so
+    that later host states still pass the tag check. */
+juce::ValueTree stateTreeFromDocument (const juce::XmlElement& document);
 
 /** The processor's parameter tree with the preset attributes set. */
 std::unique_ptr<juce::XmlElement> createPresetDocument (TolWispAudioProcessor& processor);

@@ -1,5 +1,6 @@
-// processBlock must not allocate. The test binary replaces the global operator
-// new and delete with versions that count while a test arms them on its thread.
+// processBlock and the host's bypass must not allocate. The test binary replaces
+// the global operator new and delete with versions that count while a test arms
+// them on its thread.
 // AddressSanitizer brings its own allocator, so the count is not taken there.
 
 #include "EngineTestSupport.h"
@@ -89,8 +90,8 @@ protected:
     juce::MidiBuffer midi;
     long allocations = 0;
 
-    /** One block through processBlock, counting what it allocates. */
-    void processCounted (int numSamples = blockSize)
+    /** One block through processBlock, or the host's bypass, counting what it allocates. */
+    void processCounted (int numSamples = blockSize, bool bypassed = false)
     {
         buffer.setSize (bufferChannels(), numSamples, false, false, true);
         for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
@@ -98,7 +99,10 @@ protected:
                 buffer.setSample (ch, i, 0.7f * std::sin (0.013f * (float) (i + 31 * ch)));
 
         AllocationCounter counter;
-        processor.processBlock (buffer, midi);
+        if (bypassed)
+            processor.processBlockBypassed (buffer, midi);
+        else
+            processor.processBlock (buffer, midi);
         allocations += counter.count();
     }
 };
@@ -152,6 +156,10 @@ TEST_P (Allocation, ProcessBlockAllocatesNothing)
     keyFromSideChain (true);
     setAudition (mode == modeAudition || mode == modeLookAheadAudition);
     processCounted();
+    processCounted();
+
+    processCounted (blockSize, true);   // the host's bypass, and back
+    processCounted (blockSize, true);
     processCounted();
 
     EXPECT_EQ (allocations, 0);

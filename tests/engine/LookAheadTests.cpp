@@ -118,6 +118,34 @@ TEST_F (LookAhead, SingleDropLandsOnTheDelayedTransient)
         ASSERT_FLOAT_EQ (appliedGain (y, x, t), appliedGain (y, x, t0 + n())) << "sample " << t;
 }
 
+TEST_F (LookAhead, StoredTimeBeyondTwentyMsStartsTheFadeThatFarAheadAndSavesBack)
+{
+    useFastAttack (processor);
+    juce::MemoryBlock blob;
+    processor.getStateInformation (blob);
+    auto document = juce::AudioProcessor::getXmlFromBinary (blob.getData(), (int) blob.getSize());
+    ASSERT_NE (document, nullptr);
+    document->setAttribute (AHE_ON_OFF_ID, 1);
+    document->setAttribute (AHE_ID, 30.0);
+    juce::AudioProcessor::copyXmlToBinary (*document, blob);
+    processor.setStateInformation (blob.getData(), (int) blob.getSize());
+    settle (12);
+    const int la = 1440;   // 30 ms at 48 kHz
+    ASSERT_EQ (processor.lookAheadSamples, la);
+
+    const int t0 = la + 500, length = t0 + n() + 600;
+    const auto x = levels (length, { { 0, -30.0f }, { t0, -10.0f } });
+    const auto y = run ({ x, x }, blockSize)[0];
+    const int drop = t0 + n() - la;
+    EXPECT_EQ (appliedGain (y, x, drop - 1), 1.0f);
+    EXPECT_LT (appliedGain (y, x, drop), 1.0f);
+    EXPECT_NEAR (appliedGain (y, x, t0 + n()), dB (-7.5f), 1.0e-3f);
+
+    juce::MemoryBlock saved;
+    processor.getStateInformation (saved);
+    EXPECT_EQ (juce::AudioProcessor::getXmlFromBinary (saved.getData(), (int) saved.getSize())->getStringAttribute (AHE_ID), "30.0");
+}
+
 TEST_F (LookAhead, SecondDropIsReplacedWhenSteeperElseQueued)
 {
     struct Case { float secondDb; bool replaces; };
@@ -155,7 +183,8 @@ TEST_F (LookAhead, SecondDropIsReplacedWhenSteeperElseQueued)
 TEST_F (LookAhead, TimeRampsInWholeSamplesOverTenBlocksAndIsClamped)
 {
     struct Case { double rate; float ms; int samples; };
-    const Case cases[] = { { 44100.0, 20.0f, 882 }, { 48000.0, 10.0f, 480 }, { 48000.0, 50.0f, 1919 } };
+    const Case cases[] = { { 44100.0, 20.0f, 882 }, { 48000.0, 10.0f, 480 }, { 48000.0, 50.0f, 1919 },
+                           { 48000.0, 1.0e30f, 1919 } };
 
     for (const auto& c : cases)
     {

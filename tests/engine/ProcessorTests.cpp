@@ -165,13 +165,14 @@ TEST_F (ProcessorAudio, AuditionPlaysTheFilteredKeyTimesTheDetectorGain)
     ASSERT_NEAR (processor.detectorGainOn, dB (6.0f), 1.0e-6f);
     for (int ch = 0; ch < 2; ++ch)
     {
-        juce::dsp::IIR::Filter<float> reference (juce::dsp::IIR::Coefficients<float>::makeHighPass (sampleRate, 1000.0f, 0.5f));
+        // The designed high-pass, run in double: the float filter follows it closely.
+        juce::dsp::IIR::Filter<double> reference (juce::dsp::IIR::Coefficients<double>::makeHighPass (sampleRate, 1000.0, 0.5));
         float peak = 0.0f;
         for (int i = 0; i < 2000; ++i)
         {
-            const float expected = reference.processSample (x[(size_t) ch][(size_t) i]) * processor.detectorGainOn;
-            ASSERT_FLOAT_EQ (y[(size_t) ch][(size_t) i], expected) << "channel " << ch << " sample " << i;
-            peak = std::max (peak, std::abs (expected));
+            const float expected = (float) reference.processSample ((double) x[(size_t) ch][(size_t) i]) * processor.detectorGainOn;
+            ASSERT_NEAR (y[(size_t) ch][(size_t) i], expected, 2.0e-5f) << "channel " << ch << " sample " << i;
+            peak = std::max (peak, std::abs (y[(size_t) ch][(size_t) i]));
         }
 
         EXPECT_EQ (processor.meters.meterInputPeaks[ch].load(), 0.0f);

@@ -130,7 +130,7 @@ void expectUsableState (TolWispAudioProcessor& processor)
         ASSERT_TRUE (value >= 0.0f && value <= 1.0f) << parameter->getName (40) << " " << value;
     }
     const float lookAhead = processor.editorControlLinks.lookAheadTime.value;
-    ASSERT_TRUE (lookAhead >= 0.0f && lookAhead <= 20.0f) << lookAhead;
+    ASSERT_TRUE (std::isfinite (lookAhead) && lookAhead >= 0.0f) << lookAhead;
     ASSERT_TRUE (std::isfinite (processor.editorControlLinks.fZoom.value));
 }
 

@@ -1,9 +1,13 @@
 #include "FactoryPresets.h"
 #include "FreshUserHome.h"
+#include "PresetDocument.h"
 #include "TolWispAudioProcessor.h"
 #include "UserSettings.h"
+#include "XmlFiles.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace tolwisp;
 
@@ -250,11 +254,14 @@ TEST_F (HostState, ReadingFormsAndTheTagRule)
     EXPECT_EQ (processor.presetSelection.chosenPresetId.load(), 0);
     EXPECT_FALSE (processor.presetSelection.allPresetValues.load());
 
-    // Look-ahead times outside the line are held to it.
+    // A negative look-ahead time reads as 0, one beyond the float range as missing;
+    // a long one is kept as stored (the line limits it when it becomes samples).
     restore (processor, wrap ("<SavedParams PlugNameAtt=\"tolWispQor\" AHE_ID=\"-4\"/>"));
     EXPECT_EQ (processor.editorControlLinks.lookAheadTime.value, 0.0f);
+    restore (processor, wrap ("<SavedParams PlugNameAtt=\"tolWispQor\" AHE_ID=\"1e39\"/>"));
+    EXPECT_EQ (processor.editorControlLinks.lookAheadTime.value, 0.0f);
     restore (processor, wrap ("<SavedParams PlugNameAtt=\"tolWispQor\" AHE_ID=\"1e9\"/>"));
-    EXPECT_EQ (processor.editorControlLinks.lookAheadTime.value, 20.0f);
+    EXPECT_EQ (processor.editorControlLinks.lookAheadTime.value, 1.0e9f);
 
     // Another tag with the right product: attributes applied, parameters not.
     setParameter (processor, KNEE_ID, 0.5f);
@@ -269,4 +276,62 @@ TEST_F (HostState, ReadingFormsAndTheTagRule)
     EXPECT_EQ (processor.getParameterValue (RELEASE_ID), 2500.0f);
     EXPECT_NEAR (processor.getParameterValue (DIODE_ID), -0.7f, 1.0e-6f);
     EXPECT_NE (unwrap (saveState (processor))->toString().indexOf ("AUTO_REL_ID"), -1);
+}
+
+TEST_F (HostState, ADocumentWithAnotherRootTagLeavesLaterStatesRestoring)
+{
+    // A hand-edited or foreign file with the right product: its values are taken,
+    // and the state tree stays "SavedParams" for the host states that follow.
+    const juce::String foreign = "<ForeignRoot PlugNameAtt=\"tolWispQor\" zoomOffset=\"-3.5\">"
+                                 "<PARAM id=\"KNEE_ID\" value=\"1.5\"/></ForeignRoot>";
+    juce::MemoryBlock normalState;
+    {
+        TolWispAudioProcessor source;
+        setParameter (source, THRESHOLD_ID, -27.5f);
+        setParameter (source, KNEE_ID, 0.25f);
+        normalState = saveState (source);
+    }
+
+    struct Case
+    {
+        const char* what;
+        std::function<std::unique_ptr<TolWispAudioProcessor>()> loadForeignDocument;
+    };
+
+    const auto presetFile = home.getChildFile ("Foreign.tvp");
+    const Case cases[] = {
+        { "default.tvp at construction", [&]
+          {
+              EXPECT_TRUE (userDefaultPresetFile().create().wasOk());
+              EXPECT_TRUE (userDefaultPresetFile().replaceWithText (foreign));
+              auto processor = std::make_unique<TolWispAudioProcessor>();
+              EXPECT_TRUE (userDefaultPresetFile().deleteFile());
+              return processor;
+          } },
+        { "preset file", [&]
+          {
+              EXPECT_TRUE (presetFile.replaceWithText (foreign));
+              auto processor = std::make_unique<TolWispAudioProcessor>();
+              const auto document = parseDocumentFile (presetFile);
+              EXPECT_NE (document, nullptr);
+              if (document != nullptr)
+                  applyPresetDocument (*processor, *document);
+              processor->refreshAllParameters();
+              return processor;
+          } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        const auto processor = c.loadForeignDocument();
+        EXPECT_EQ (processor->parameters.state.getType().toString(), "SavedParams");
+        EXPECT_NEAR (processor->getParameterValue (KNEE_ID), 1.5f, 1.0e-6f);
+        EXPECT_EQ (unwrap (saveState (*processor))->getStringAttribute (zoomOffset), "-3.5");
+
+        restore (*processor, normalState);
+        EXPECT_NEAR (processor->getParameterValue (THRESHOLD_ID), -27.5f, 1.0e-4f);
+        EXPECT_NEAR (processor->getParameterValue (KNEE_ID), 0.25f, 1.0e-6f);
+        EXPECT_EQ (unwrap (saveState (*processor))->getTagName(), "SavedParams");
+    }
 }

@@ -3,8 +3,11 @@
 
 #include "HostedPlugin.h"
 #include "TolWispAudioProcessor.h"
+#include "UserSettings.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace
 {
@@ -103,13 +106,19 @@ struct Switches
     float lookAheadMs = 0.0f;
 };
 
-/** A state blob of the processor's defaults with the given switches and a threshold that makes it work. */
-juce::MemoryBlock stateWith (const Switches& s)
+/** A state blob of the processor's defaults with the given switches and a threshold that makes it
+    work, then the given parameter values. */
+juce::MemoryBlock stateWith (const Switches& s, std::initializer_list<std::pair<const char*, float>> values = {})
 {
     TolWispAudioProcessor source;
-    source.parameters.getParameter (tolwisp::THRESHOLD_ID)->setValueNotifyingHost (
-        source.parameters.getParameterRange (tolwisp::THRESHOLD_ID).convertTo0to1 (-30.0f));
+    const auto set = [&source] (const char* id, float value)
+    {
+        source.parameters.getParameter (id)->setValueNotifyingHost (source.parameters.getParameterRange (id).convertTo0to1 (value));
+    };
+    set (tolwisp::THRESHOLD_ID, -30.0f);
     source.parameters.getParameter (tolwisp::FEEDBACK_ID)->setValueNotifyingHost (s.feedback ? 1.0f : 0.0f);
+    for (const auto& [id, value] : values)
+        set (id, value);
     source.editorControlLinks.audition.value = s.audition;
     source.editorControlLinks.lookAheadOn.value = s.lookAhead;
     source.editorControlLinks.lookAheadTime.value = s.lookAheadMs;
@@ -265,6 +274,223 @@ TEST (HostedVst3, LatencyFollowsLookAhead)
         serviceMessages();
         EXPECT_EQ (plugin->getLatencySamples(), 0);
     }
+}
+
+//==============================================================================
+// The host's bypass (the wrapper's "Bypass" parameter, as a DAW switches it).
+namespace
+{
+/** Runs `input` through the hosted plug-in block by block, bypassed in the blocks `bypassed` picks. */
+juce::AudioBuffer<float> runBypassing (juce::AudioPluginInstance& p, const juce::AudioBuffer<float>& input, int blockSize,
+                                       const std::function<bool (int block)>& bypassed)
+{
+    auto* bypass = p.getBypassParameter();
+    EXPECT_NE (bypass, nullptr);
+    juce::AudioBuffer<float> out (input.getNumChannels(), input.getNumSamples());
+    juce::AudioBuffer<float> block (input.getNumChannels(), blockSize);
+    juce::MidiBuffer midi;
+
+    for (int pos = 0, b = 0; pos < input.getNumSamples(); pos += blockSize, ++b)
+    {
+        const int n = juce::jmin (blockSize, input.getNumSamples() - pos);
+        block.setSize (input.getNumChannels(), n, false, false, true);
+        for (int ch = 0; ch < input.getNumChannels(); ++ch)
+            block.copyFrom (ch, 0, input, ch, pos, n);
+        if (bypass != nullptr)
+            bypass->setValueNotifyingHost (bypassed (b) ? 1.0f : 0.0f);
+        p.processBlock (block, midi);
+        for (int ch = 0; ch < input.getNumChannels(); ++ch)
+            out.copyFrom (ch, pos, block, ch, 0, n);
+    }
+    return out;
+}
+
+/** A loaded, prepared instance with the given state and the latency it reports. */
+std::unique_ptr<juce::AudioPluginInstance> preparedWith (const juce::MemoryBlock& state, double rate, int blockSize)
+{
+    auto plugin = loadBundle (rate, blockSize);
+    if (plugin != nullptr)
+    {
+        plugin->prepareToPlay (rate, blockSize);
+        applyState (*plugin, state);
+        serviceMessages();
+    }
+    return plugin;
+}
+
+int peakPosition (const juce::AudioBuffer<float>& b, int ch)
+{
+    const auto* data = b.getReadPointer (ch);
+    return (int) (std::max_element (data, data + b.getNumSamples(), [] (float x, float y) { return std::abs (x) < std::abs (y); }) - data);
+}
+} // namespace
+
+TEST (HostedVst3Bypass, AnImpulseComesOutAtTheSamePositionBypassedOrNot)
+{
+    constexpr double rate = 48000.0;
+    constexpr int blockSize = 480, latency = 1920, at = 3000;
+    Switches s;
+    s.lookAhead = true;
+    s.lookAheadMs = 5.0f;
+    const auto state = stateWith (s);
+    juce::AudioBuffer<float> impulse (2, 12000);
+    impulse.clear();
+    for (int ch = 0; ch < 2; ++ch)
+        impulse.setSample (ch, at, 0.5f);
+
+    for (const bool bypassed : { false, true })
+    {
+        SCOPED_TRACE (bypassed ? "bypassed" : "processed");
+        auto plugin = preparedWith (state, rate, blockSize);
+        ASSERT_NE (plugin, nullptr);
+        ASSERT_EQ (plugin->getLatencySamples(), latency);
+
+        const auto out = runBypassing (*plugin, impulse, blockSize, [bypassed] (int) { return bypassed; });
+        for (int ch = 0; ch < 2; ++ch)
+            EXPECT_EQ (peakPosition (out, ch), at + latency);
+        if (bypassed)
+            for (int ch = 0; ch < 2; ++ch)
+                for (int i = 0; i < out.getNumSamples(); ++i)
+                    ASSERT_EQ (out.getSample (ch, i), i == at + latency ? 0.5f : 0.0f) << "channel " << ch << " sample " << i;
+
+        serviceMessages();
+        EXPECT_EQ (plugin->getLatencySamples(), latency) << "bypass leaves the reported latency alone";
+    }
+}
+
+TEST (HostedVst3Bypass, TogglingMidStreamKeepsTheTiming)
+{
+    // A transparent compressor (threshold 0 dB, a quiet programme) shows the timing alone:
+    // processed or bypassed, every sample is the input of one latency earlier.
+    constexpr double rate = 48000.0;
+    constexpr int blockSize = 480, latency = 1920;
+    Switches s;
+    s.lookAhead = true;
+    s.lookAheadMs = 10.0f;
+    auto plugin = preparedWith (stateWith (s, { { tolwisp::THRESHOLD_ID, 0.0f } }), rate, blockSize);
+    ASSERT_NE (plugin, nullptr);
+    ASSERT_EQ (plugin->getLatencySamples(), latency);
+
+    const auto input = signal (2, 48000, rate, 0.25f);
+    // Bypass switches every three blocks, quicker than the latency, and once for longer.
+    const auto out = runBypassing (*plugin, input, blockSize, [] (int b) { return b < 60 ? (b / 3) % 2 == 1 : b < 80; });
+
+    for (int ch = 0; ch < 2; ++ch)
+    {
+        for (int i = 0; i < latency; ++i)
+            ASSERT_EQ (out.getSample (ch, i), 0.0f) << "channel " << ch << " sample " << i;
+        for (int i = latency; i < out.getNumSamples(); ++i)
+            ASSERT_NEAR (out.getSample (ch, i), input.getSample (ch, i - latency), 1.0e-6f) << "channel " << ch << " sample " << i;
+    }
+    serviceMessages();
+    EXPECT_EQ (plugin->getLatencySamples(), latency);
+}
+
+TEST (HostedVst3Bypass, WithoutLookAheadBypassIsBitExact)
+{
+    constexpr double rate = 48000.0;
+    constexpr int blockSize = 480;
+    auto plugin = preparedWith (stateWith ({}), rate, blockSize);
+    ASSERT_NE (plugin, nullptr);
+    ASSERT_EQ (plugin->getLatencySamples(), 0);
+
+    const auto input = signal (2, 48000, rate);
+    const auto bypassedBlock = [] (int b) { return (b / 5) % 2 == 1; };
+    const auto out = runBypassing (*plugin, input, blockSize, bypassedBlock);
+
+    float processedChange = 0.0f;
+    for (int ch = 0; ch < 2; ++ch)
+        for (int i = 0; i < out.getNumSamples(); ++i)
+        {
+            if (bypassedBlock (i / blockSize))
+                ASSERT_EQ (out.getSample (ch, i), input.getSample (ch, i)) << "channel " << ch << " sample " << i;
+            else
+                processedChange = juce::jmax (processedChange, std::abs (out.getSample (ch, i) - input.getSample (ch, i)));
+        }
+    EXPECT_GT (processedChange, 0.01f) << "the blocks in between should be compressed";
+}
+
+//==============================================================================
+// Sessions a DAW may open: a foreign default preset, very low and very high rates.
+TEST (HostedVst3, ForeignDefaultPresetStillLetsHostStatesRestore)
+{
+    const auto defaultPreset = tolwisp::userDefaultPresetFile();
+    ASSERT_TRUE (defaultPreset.create().wasOk());
+    ASSERT_TRUE (defaultPreset.replaceWithText ("<ForeignRoot PlugNameAtt=\"tolWispQor\">"
+                                                "<PARAM id=\"KNEE_ID\" value=\"1.5\"/></ForeignRoot>"));
+    auto plugin = loadBundle();
+    ASSERT_TRUE (defaultPreset.deleteFile());
+    ASSERT_NE (plugin, nullptr);
+
+    TolWispAudioProcessor own;
+    const auto normalised = [&own] (const char* id, float value) { return own.parameters.getParameterRange (id).convertTo0to1 (value); };
+    const auto& params = plugin->getParameters();
+    EXPECT_NEAR (params[4]->getValue(), normalised (tolwisp::KNEE_ID, 1.5f), 1.0e-6f) << "the default preset's value";
+
+    applyState (*plugin, stateWith ({}, { { tolwisp::KNEE_ID, 0.25f } }));
+    EXPECT_NEAR (params[2]->getValue(), normalised (tolwisp::THRESHOLD_ID, -30.0f), 1.0e-6f);
+    EXPECT_NEAR (params[4]->getValue(), normalised (tolwisp::KNEE_ID, 0.25f), 1.0e-6f);
+}
+
+namespace
+{
+/** A steady tone for a whole number of its cycles. */
+juce::AudioBuffer<float> tone (float hz, double rate, double seconds, float amplitude)
+{
+    juce::AudioBuffer<float> b (2, (int) std::lround (rate * seconds));
+    for (int ch = 0; ch < 2; ++ch)
+        for (int i = 0; i < b.getNumSamples(); ++i)
+            b.setSample (ch, i, amplitude * (float) std::sin (juce::MathConstants<double>::twoPi * hz * i / rate));
+    return b;
+}
+
+float decibels (float gain) { return juce::Decibels::gainToDecibels (gain, -200.0f); }
+} // namespace
+
+TEST (HostedVst3, SideChainFilterAtOrAboveNyquistAt8kHzLetsNoMoreKeyThrough)
+{
+    // A 440 Hz tone under a -30 dB threshold: a filter setting above the 4 kHz
+    // Nyquist frequency cuts the key at least as much as one just below it.
+    constexpr double rate = 8000.0;
+    constexpr int blockSize = 256;
+    const auto input = tone (440.0f, rate, 1.0, 0.9f);
+    float peaks[2] {};
+    int k = 0;
+
+    for (const float setting : { 3999.0f, 15000.0f })
+    {
+        SCOPED_TRACE (setting);
+        auto plugin = loadBundle (rate, blockSize);
+        ASSERT_NE (plugin, nullptr);
+        applyState (*plugin, stateWith ({}, { { tolwisp::FILTER_FREQ_ID, setting } }));
+        plugin->prepareToPlay (rate, blockSize);
+        const auto out = run (*plugin, input, blockSize);
+        for (int ch = 0; ch < 2; ++ch)
+            EXPECT_TRUE (std::isfinite (out.getMagnitude (ch, 0, out.getNumSamples())));
+        peaks[k++] = decibels (out.getMagnitude (0, 6000, 2000));
+    }
+
+    EXPECT_GT (peaks[0], -3.0f) << "the key is mostly cut below Nyquist";
+    EXPECT_GE (peaks[1], peaks[0] - 0.1f);
+}
+
+TEST (HostedVst3, SteadySineKeepsItsLevelIn768kHzSessions)
+{
+    // The session's state is set before the host starts it, so the filter that
+    // prepareToPlay switches on at 15 Hz keys the compressor.
+    constexpr double rate = 768000.0;
+    constexpr int blockSize = 512;
+    auto plugin = loadBundle (rate, blockSize);
+    ASSERT_NE (plugin, nullptr);
+    applyState (*plugin, stateWith ({}));
+    plugin->prepareToPlay (rate, blockSize);
+
+    const auto out = run (*plugin, tone (1000.0f, rate, 0.9, 0.5f), blockSize);
+    const int window = (int) (rate * 0.02);
+    const float settled = decibels (out.getRMSLevel (0, (int) (rate * 0.4), window));
+    EXPECT_LT (settled, decibels (0.5f / std::sqrt (2.0f)) - 3.0f) << "the tone should be compressed";
+    for (int start = (int) (rate * 0.4); start + window <= out.getNumSamples(); start += window)
+        EXPECT_NEAR (decibels (out.getRMSLevel (0, start, window)), settled, 0.05f) << "at " << start / rate << " s";
 }
 
 TEST (HostedVst3, StateRoundTripsBetweenTwoInstances)

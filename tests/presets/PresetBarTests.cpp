@@ -299,8 +299,8 @@ TEST_F (PresetBar, ChoosingAPresetAppliesItsParametersAndSettings)
     EXPECT_TRUE (selection.presetChangeWatch.load());
     EXPECT_EQ (presetBar.comboBox.getText(), "Loud");
 
-    choose (idOf (bogus));   // a look-ahead time beyond the line is bounded
-    EXPECT_FLOAT_EQ (links.lookAheadTime.value, 20.0f);
+    choose (idOf (bogus));   // a look-ahead time beyond the line is kept; the line limits it in samples
+    EXPECT_FLOAT_EQ (links.lookAheadTime.value, 1.0e9f);
 }
 
 TEST_F (PresetBar, StepsThroughTheListAndWrapsAround)
