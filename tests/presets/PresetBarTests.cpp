@@ -36,6 +36,57 @@ TEST_F (PresetMenu, ListsTheFolderTreeDepthFirstThenDefaultAndOptions)
     EXPECT_FALSE (box.getWantsKeyboardFocus());
 }
 
+TEST_F (PresetMenu, MenuAndSteppingFollowNameOrderAndHiddenFilesNeverShow)
+{
+    // Created out of name order, so neither creation order nor its reverse
+    // (what some file systems return) passes for name order.
+    for (const char* name : { "zeta.tvp", "guitar 10/Riff.tvp", "Take 9.tvp", "Bass/slap 3.tvp", "drums/Room.tvp",
+                              "Bass/Slap 12.tvp", "Alpha.tvp", "Guitar 2/Strum.tvp", "take 10.tvp",
+                              "Guitar 2/acoustic/Fingers.tvp", "Bass/slap 1.tvp", "take 1.tvp", ".trash/Old.tvp" })
+        writeText (presets.getChildFile (name), presetText (-10));
+
+    // What an interrupted write leaves behind, named as the writer names it.
+    juce::TemporaryFile orphan (presets.getChildFile ("x.tvp"), juce::TemporaryFile::useHiddenFile);
+    juce::TemporaryFile orphanInFolder (presets.getChildFile ("MixBus/Well fitted.tvp"), juce::TemporaryFile::useHiddenFile);
+    for (auto* temporary : { &orphan, &orphanInFolder })
+        writeText (temporary->getFile(), presetText (-10));
+    ASSERT_TRUE (orphan.getFile().getFileName().startsWith (".x_temp"));
+    ASSERT_TRUE (orphan.getFile().getFileName().endsWith (".tvp"));
+
+    auto& presetBar = makeBar();
+    auto& box = presetBar.comboBox;
+
+    EXPECT_EQ (describe (*box.getRootMenu()),
+               "Bass[slap 1:2 slap 3:3 Slap 12:4] drums[Room:5] Guitar 2[acoustic[Fingers:6] Strum:7] guitar 10[Riff:8] "
+               "Alpha:9 take 1:10 Take 9:11 take 10:12 zeta:13 Default:1 --- "
+                   + optionsText);
+    ASSERT_EQ (box.presetCount, 13);
+
+    // The buttons step through the same order, from "Default" round to it again.
+    const auto shown = [&] { return processor->presetSelection.getPresetFile().getRelativePathFrom (presets); };
+    const auto walk = [&] (PresetNAV_Button& button)
+    {
+        juce::StringArray steps;
+        for (int i = 0; i < box.presetCount; ++i)
+        {
+            presetBar.buttonClicked (&button);
+            steps.add (processor->presetSelection.chosenPresetId.load() == 1 ? "Default" : shown());
+        }
+        return steps;
+    };
+
+    const juce::StringArray nameOrder { "Bass/slap 1.tvp", "Bass/slap 3.tvp", "Bass/Slap 12.tvp", "drums/Room.tvp",
+                                        "Guitar 2/acoustic/Fingers.tvp", "Guitar 2/Strum.tvp", "guitar 10/Riff.tvp",
+                                        "Alpha.tvp", "take 1.tvp", "Take 9.tvp", "take 10.tvp", "zeta.tvp", "Default" };
+    EXPECT_EQ (walk (presetBar.nextButton).joinIntoString (", "), nameOrder.joinIntoString (", "));
+
+    auto backwards = nameOrder;
+    backwards.removeString ("Default");
+    std::reverse (backwards.begin(), backwards.end());
+    backwards.add ("Default");
+    EXPECT_EQ (walk (presetBar.previousButton).joinIntoString (", "), backwards.joinIntoString (", "));
+}
+
 TEST_F (PresetMenu, MissingOrUnusableFolderGivesOnlyDefaultAndOptions)
 {
     for (const juce::String& folder : { home.getChildFile ("gone").getFullPathName(), juce::String ("relative/path") })
