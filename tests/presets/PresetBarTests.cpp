@@ -208,11 +208,6 @@ struct TestEditor : juce::AudioProcessorEditor
     void paint (juce::Graphics& g) override { g.fillAll (darkColour); }
 };
 
-struct Desktop
-{
-    static bool hasDisplay() { return juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() != nullptr; }
-};
-
 /** The editor with the box's menu open inside it, cut to the menu. */
 juce::Image openMenuPicture (juce::Component& editor, PresetComboBox& presetBar)
 {
@@ -228,36 +223,6 @@ juce::Image openMenuPicture (juce::Component& editor, PresetComboBox& presetBar)
     presetBar.comboBox.hidePopup();
     deliverMessages();
     return picture;
-}
-
-/** The menu's background and items drawn one below the other through the look. */
-juce::Image drawnMenuPicture (PresetSelector_LAF& look, const juce::PopupMenu& menu, int width)
-{
-    std::vector<std::pair<const juce::PopupMenu::Item*, int>> rows;
-    int height = 0;
-    for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
-    {
-        int w = 0, h = 0;
-        const auto& item = it.getItem();
-        look.getIdealPopupMenuItemSize (item.text, item.isSeparator, 20, w, h);
-        rows.emplace_back (&item, h);
-        height += h;
-    }
-
-    juce::Image image (juce::Image::ARGB, width, height, true);
-    juce::Graphics g (image);
-    look.drawPopupMenuBackground (g, width, height);
-    int y = 0;
-    for (const auto& [item, h] : rows)
-    {
-        juce::Graphics::ScopedSaveState state (g);
-        g.setOrigin (0, y);
-        g.reduceClipRegion (0, 0, width, h);
-        look.drawPopupMenuItem (g, { 0, 0, width, h }, item->isSeparator, item->isEnabled, false, item->isTicked,
-                                item->subMenu != nullptr, item->text, {}, nullptr, nullptr);
-        y += h;
-    }
-    return image;
 }
 
 using PresetBarPicture = PresetBarFixture;
@@ -288,10 +253,8 @@ TEST_F (PresetBarPicture, BarAndMenuDrawInTheirLookAndTheMenuOpensInsideTheEdito
         EXPECT_EQ (look.getParentComponentForMenuOptions (options.withParentComponent (&presetBar)), &presetBar);
         EXPECT_EQ (look.getParentComponentForMenuOptions (juce::PopupMenu::Options()), nullptr);
 
-        // Positioning a real menu needs a display; without one, the menu is drawn
-        // item by item through the same look.
-        const auto open = Desktop::hasDisplay() ? openMenuPicture (editor, presetBar)
-                                                : drawnMenuPicture (look, *presetBar.comboBox.getRootMenu(), 260);
+        const ScopedScreen screen;   // the menu measures itself against the screen
+        const auto open = openMenuPicture (editor, presetBar);
         writeToGallery (open, "preset-bar-menu-open");
         EXPECT_EQ (open.getPixelAt (open.getWidth() - 30, 3).getARGB(), grey.getARGB());
         editor.removeChildComponent (&presetBar);
