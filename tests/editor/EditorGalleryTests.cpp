@@ -60,6 +60,7 @@ TEST (EditorGallery, ControlsSwitchedOffAreDrawnAsTheEditorDrawsThem)
     setParameter (p, HOLD_ID, 25.0f);
     g.lookAheadButton.setToggleState (true, juce::sendNotificationSync);
     ASSERT_TRUE (p.editorControlLinks.lookAheadOn.value);
+    g.lookAheadSwitch.setValue (10.0, juce::sendNotificationSync);
     for (auto* toggle : { &g.inputRoutingToggle, &g.feedbackToggle })
         toggle->setToggleState (true, juce::sendNotificationSync);
 
@@ -73,7 +74,7 @@ TEST (EditorGallery, ControlsSwitchedOffAreDrawnAsTheEditorDrawsThem)
     };
     const std::vector<Case> cases {
         { "switch_hold_power_off", { &g.lockSwitch }, palette::light, palette::dimLight },
-        { "switch_lookahead_power_off", { &g.lookAheadSwitch, &g.lookAheadButton }, palette::light, palette::dimLight },
+        { "switch_lookahead_power_off", { &g.lookAheadSwitch, &g.lookAheadSwitch.descLabel }, palette::light, palette::dimLight },
         { "fader_plus24dB_power_off", { &g.outputFader, &g.outputFader.descLabel }, palette::accent, palette::dimAccent },
         { "knob_threshold_power_off",
           { &g.thresholdKnob, &g.thresholdKnob.descLabel, &g.thresholdKnob.minLabel, &g.thresholdKnob.maxLabel },
@@ -85,25 +86,33 @@ TEST (EditorGallery, ControlsSwitchedOffAreDrawnAsTheEditorDrawsThem)
         { "product_label_and_logo_power_off", { &e->productLabel, &e->editionLogo }, palette::light, palette::dimLabel },
     };
 
-    std::vector<juce::Image> lit;
-    for (const auto& c : cases)
-        lit.push_back (cutOut (*e.editor, c.parts));
-
-    setParameter (p, ON_OFF_ID, 0.0f);
-    ASSERT_FALSE (g.bypassButton.getToggleState());
-
-    for (size_t i = 0; i < cases.size(); ++i)
+    for (const auto& size : { std::pair { 710, "" }, std::pair { 1420, "_scale2" } })
     {
-        const auto& c = cases[i];
-        const auto dimmed = cutOut (*e.editor, c.parts);
-        writeToGallery (dimmed, c.name);
-        ASSERT_EQ (dimmed.getBounds(), lit[i].getBounds()) << c.name;
-        EXPECT_FALSE (sameImage (dimmed, lit[i])) << c.name << " changes when switched off";
-        if (c.lit == 0)
-            continue;
-        EXPECT_TRUE (contains (lit[i], c.lit)) << c.name << " while processing";
-        EXPECT_FALSE (contains (dimmed, c.lit)) << c.name << " switched off";
-        EXPECT_TRUE (contains (dimmed, c.dimmed)) << c.name << " switched off";
+        resizeTo (*e.editor, size.first, size.first * 421 / 710);
+        setParameter (p, ON_OFF_ID, 1.0f);
+        ASSERT_TRUE (g.bypassButton.getToggleState());
+
+        std::vector<juce::Image> lit;
+        for (const auto& c : cases)
+            lit.push_back (cutOut (*e.editor, c.parts));
+
+        setParameter (p, ON_OFF_ID, 0.0f);
+        ASSERT_FALSE (g.bypassButton.getToggleState());
+
+        for (size_t i = 0; i < cases.size(); ++i)
+        {
+            const auto& c = cases[i];
+            const auto name = juce::String (c.name) + size.second;
+            const auto dimmed = cutOut (*e.editor, c.parts);
+            writeToGallery (dimmed, name);
+            ASSERT_EQ (dimmed.getBounds(), lit[i].getBounds()) << name;
+            EXPECT_FALSE (sameImage (dimmed, lit[i])) << name << " changes when switched off";
+            if (c.lit == 0)
+                continue;
+            EXPECT_TRUE (contains (lit[i], c.lit)) << name << " while processing";
+            EXPECT_FALSE (contains (dimmed, c.lit)) << name << " switched off";
+            EXPECT_TRUE (contains (dimmed, c.dimmed)) << name << " switched off";
+        }
     }
 }
 
