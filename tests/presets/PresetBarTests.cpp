@@ -342,7 +342,8 @@ TEST_F (PresetBar, StepsThroughTheListAndWrapsAround)
     EXPECT_EQ (step (presetBar.nextButton), 1);   // next on the last: "Default"
     EXPECT_EQ (presetBar.comboBox.getText(), "Default");
     EXPECT_EQ (step (presetBar.nextButton), 2);
-    EXPECT_FLOAT_EQ (threshold(), presetBar.comboBox.getText() == "A" ? -10.0f : -20.0f);
+    EXPECT_EQ (presetBar.comboBox.getText(), "A");
+    EXPECT_FLOAT_EQ (threshold(), -10.0f);
 
     for (const auto& [button, expected] : { std::pair { &presetBar.nextButton, 1 }, { &presetBar.previousButton, 3 } })
     {
