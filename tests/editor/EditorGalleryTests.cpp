@@ -51,7 +51,7 @@ juce::Image cutOut (juce::Component& window, const std::vector<juce::Component*>
 void deliverMessages() { juce::MessageManager::getInstance()->runDispatchLoopUntil (20); }
 } // namespace
 
-TEST (EditorGallery, ControlsSwitchedOffAreDrawnAsTheEditorDrawsThem)
+TEST (EditorGallery, SwitchingOffDimsEachControlAsTheEditorDrawsIt)
 {
     TolWispAudioProcessor p;
     OpenEditor e (p);
