@@ -49,9 +49,13 @@ juce::Image cutOut (juce::Component& window, const std::vector<juce::Component*>
 }
 
 void deliverMessages() { juce::MessageManager::getInstance()->runDispatchLoopUntil (20); }
+
+// Each in a fresh home: the window sizes these tests choose are written to the
+// settings on close and must not reach other tests.
+using EditorGallery = FreshUserHome;
 } // namespace
 
-TEST (EditorGallery, SwitchingOffDimsEachControlAsTheEditorDrawsIt)
+TEST_F (EditorGallery, SwitchingOffDimsEachControlAsTheEditorDrawsIt)
 {
     TolWispAudioProcessor p;
     OpenEditor e (p);
@@ -116,7 +120,7 @@ TEST (EditorGallery, SwitchingOffDimsEachControlAsTheEditorDrawsIt)
     }
 }
 
-TEST (EditorGallery, WindowWithSignalShowsLevelsAndGainReduction)
+TEST_F (EditorGallery, WindowWithSignalShowsLevelsAndGainReduction)
 {
     TolWispAudioProcessor p;
     prepare (p, 48000.0, 512);
@@ -151,9 +155,7 @@ TEST (EditorGallery, WindowWithSignalShowsLevelsAndGainReduction)
     e->graph.meters.stopTimer();
 }
 
-using EditorGalleryInAFreshHome = FreshUserHome;
-
-TEST_F (EditorGalleryInAFreshHome, PresetMenuOpensInsideTheWindow)
+TEST_F (EditorGallery, PresetMenuOpensInsideTheWindow)
 {
     ScopedScreen screen;
     TolWispAudioProcessor p;   // installs the factory presets
