@@ -6,6 +6,9 @@
 #include "UserSettings.h"
 #include "XmlFiles.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace tolwisp
 {
 namespace
@@ -17,6 +20,29 @@ namespace
     }
 
     using Flags = juce::FileBrowserComponent::FileChooserFlags;
+
+    /** The visible children of a folder in the order the menu lists them and
+        the bar steps through them: the shown names compared ignoring case with
+        numbers by value ("Take 2" before "take 10"), the exact file name
+        breaking ties. Hidden files (an interrupted write's temporary file)
+        never show. */
+    std::vector<juce::File> presetTreeLevel (const juce::File& folder, int whatToLookFor, const juce::String& pattern)
+    {
+        const auto found = folder.findChildFiles (whatToLookFor | juce::File::ignoreHiddenFiles, false, pattern);
+        const bool folders = whatToLookFor == juce::File::findDirectories;
+        const auto shownName = [folders] (const juce::File& f)
+        { return folders ? f.getFileName() : f.getFileNameWithoutExtension(); };
+
+        std::vector<juce::File> children (found.begin(), found.end());
+        // Stable: it stays within bounds even if the name order were not transitive.
+        std::stable_sort (children.begin(), children.end(), [&] (const juce::File& a, const juce::File& b)
+        {
+            if (const int natural = shownName (a).compareNatural (shownName (b), false); natural != 0)
+                return natural < 0;
+            return a.getFileName().compare (b.getFileName()) < 0;
+        });
+        return children;
+    }
 }
 
 MyComboBox::MyComboBox (TolWispAudioProcessor& p, PresetComboBox& bar)
@@ -73,7 +99,7 @@ bool MyComboBox::buildPresetMenu (const juce::File& folder, juce::PopupMenu& men
 {
     bool added = false;
 
-    for (const auto& subFolder : folder.findChildFiles (juce::File::findDirectories, false, "*"))
+    for (const auto& subFolder : presetTreeLevel (folder, juce::File::findDirectories, "*"))
     {
         juce::PopupMenu subMenu;
 
@@ -84,7 +110,7 @@ bool MyComboBox::buildPresetMenu (const juce::File& folder, juce::PopupMenu& men
         }
     }
 
-    for (const auto& file : folder.findChildFiles (juce::File::findFiles, false, "*.tvp"))
+    for (const auto& file : presetTreeLevel (folder, juce::File::findFiles, "*.tvp"))
     {
         const int id = ++presetCount;
         menu.addItem (id, file.getFileNameWithoutExtension(), true, false);

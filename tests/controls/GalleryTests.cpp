@@ -51,15 +51,6 @@ struct KnobCell
     }
 };
 
-void dimKnob (KnobLookBase& look, MySlider& knob)
-{
-    look.accentColour = juce::Colour (palette::dimAccent);
-    look.lightColour = juce::Colour (palette::inactiveGrey);
-    knob.descLabel.setColour (juce::Label::textColourId, juce::Colour (palette::inactiveGrey));
-    knob.minLabel.setColour (juce::Label::textColourId, juce::Colour (palette::inactiveGrey));
-    knob.maxLabel.setColour (juce::Label::textColourId, juce::Colour (palette::inactiveGrey));
-}
-
 class Gallery : public ::testing::TestWithParam<float>
 {
 };
@@ -76,9 +67,10 @@ TEST_P (Gallery, Knobs)
     Canvas canvas;
     canvas.setSize ((int) (460 * s), (int) (390 * s));
 
-    // Row 1: THRESHOLD at its lowest, default and highest value; then dimmed (processing off).
-    std::array<RotarySlider, 4> threshold;
-    const double thresholdValues[] = { -60.0, -6.0, 0.0, -24.0 };
+    // Row 1: THRESHOLD at its lowest, default and highest value. The knobs as the
+    // editor dims them with processing off are cut out of the editor itself.
+    std::array<RotarySlider, 3> threshold;
+    const double thresholdValues[] = { -60.0, -6.0, 0.0 };
     for (size_t i = 0; i < threshold.size(); ++i)
     {
         bind (threshold[i], host(), THRESHOLD_ID);
@@ -86,7 +78,6 @@ TEST_P (Gallery, Knobs)
         threshold[i].setValue (thresholdValues[i], juce::sendNotificationSync);
         KnobCell::place (canvas, threshold[i], 20.0f + 110.0f * (float) i, 30, 70, s, "THRESHOLD", "-60 dB", "0 dB", i == 1);
     }
-    dimKnob (threshold[3].look, threshold[3]);
 
     // Row 2: RATIO at 1:1, 4:1, infinity and a negative ratio, with its infinity sign.
     std::array<RatioSlider, 4> ratio;
@@ -162,17 +153,14 @@ TEST_P (Gallery, LabelsAndLogos)
     inPeak.setBounds ((int) (10 * s), (int) (34 * s), (int) (40 * s), (int) (14 * s));
     grPeak.setBounds ((int) (60 * s), (int) (34 * s), (int) (40 * s), (int) (14 * s));
 
+    // The edition logo as the editor dims it is cut out of the editor itself.
     TOLVARK_LOGO maker;
-    Qor_LOGO edition, dimmedEdition;
-    float mx = 27.5f * s, my = 65 * s, ex = 110 * s, ey = 65 * s, dx = 160 * s, dy = 65 * s;
+    Qor_LOGO edition;
+    float mx = 27.5f * s, my = 65 * s, ex = 110 * s, ey = 65 * s;
     maker.placeAndScale (&mx, &my, const_cast<float*> (&s));
     edition.placeAndScale (&ex, &ey, const_cast<float*> (&s));
-    dimmedEdition.placeAndScale (&dx, &dy, const_cast<float*> (&s));
-    dimmedEdition.logoAlpha = 0.4f;
-    dimmedEdition.logoColour = juce::Colour (palette::dimLabel);
     canvas.addAndMakeVisible (maker);
     canvas.addAndMakeVisible (edition);
-    canvas.addAndMakeVisible (dimmedEdition);
 
     const auto image = canvas.createComponentSnapshot (canvas.getLocalBounds(), true, 1.0f);
     writeToGallery (image, "labels-and-logos-scale" + juce::String ((int) s));

@@ -177,7 +177,6 @@ TEST_F (InFader, DrawsTrackLevelBarAndThumb)
     fader.look.accentColour = juce::Colour (palette::dimAccent);
     fader.look.lightColour = juce::Colour (palette::dimLight);
     const auto dimmed = snapshot (fader);
-    writeToGallery (dimmed, "fader_plus24dB_power_off");
     EXPECT_EQ (pixel (dimmed, 15, 60), palette::dimAccent);
     EXPECT_EQ (pixel (dimmed, 5, 4), palette::dimLight);
 }

@@ -188,7 +188,6 @@ TEST (SwitchLook, WrittenColoursShowAtTheNextPaint)
     look.iconColour = juce::Colour (palette::inactiveGrey);
 
     const auto image = rig.at (1.0);
-    c2test::writeToGallery (image, "switch_hold_power_off");
     EXPECT_EQ (c2test::pixel (image, 10, 10), palette::dimAccent);
     EXPECT_EQ (c2test::pixel (image, 35, 3), palette::dimLookAheadThumb);
     EXPECT_EQ (c2test::pixel (image, 46, 13), palette::inactiveGrey);

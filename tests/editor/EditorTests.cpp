@@ -3,6 +3,7 @@
 // the window size kept in the settings file.
 
 #include "ControlsTestSupport.h"
+#include "EditorTestSupport.h"
 #include "FreshUserHome.h"
 
 #include "TolWispAudioProcessorEditor.h"
@@ -12,37 +13,12 @@
 #include <memory>
 
 using namespace tolwisp;
+using tolwisp::test::OpenEditor;
+using tolwisp::test::render;
+using tolwisp::test::resizeTo;
 
 namespace
 {
-/** A processor with its editor open, closed the way a host closes it. */
-struct OpenEditor
-{
-    explicit OpenEditor (TolWispAudioProcessor& p) : processor (p)
-    {
-        editor.reset (dynamic_cast<TolWispAudioProcessorEditor*> (p.createEditor()));
-    }
-    ~OpenEditor() { close(); }
-
-    void close()
-    {
-        if (editor == nullptr)
-            return;
-        processor.editorBeingDeleted (editor.get());
-        editor.reset();
-    }
-
-    TolWispAudioProcessorEditor* operator->() const { return editor.get(); }
-
-    TolWispAudioProcessor& processor;
-    std::unique_ptr<TolWispAudioProcessorEditor> editor;
-};
-
-juce::Image render (juce::Component& c, float imageScale = 1.0f)
-{
-    return c.createComponentSnapshot (c.getLocalBounds(), true, imageScale);
-}
-
 juce::uint32 pixel (const juce::Image& image, int x, int y) { return image.getPixelAt (x, y).getARGB(); }
 
 void setParameter (TolWispAudioProcessor& p, const char* id, float value)
@@ -50,9 +26,6 @@ void setParameter (TolWispAudioProcessor& p, const char* id, float value)
     auto* parameter = p.parameters.getParameter (id);
     parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
 }
-
-/** Resizes the window the way the host does: through the constrainer. */
-void resizeTo (juce::AudioProcessorEditor& e, int w, int h) { e.setBoundsConstrained ({ 0, 0, w, h }); }
 } // namespace
 
 //==============================================================================

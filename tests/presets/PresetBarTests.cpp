@@ -36,6 +36,57 @@ TEST_F (PresetMenu, ListsTheFolderTreeDepthFirstThenDefaultAndOptions)
     EXPECT_FALSE (box.getWantsKeyboardFocus());
 }
 
+TEST_F (PresetMenu, MenuAndSteppingFollowNameOrderAndHiddenFilesNeverShow)
+{
+    // Created out of name order, so neither creation order nor its reverse
+    // (what some file systems return) passes for name order.
+    for (const char* name : { "zeta.tvp", "guitar 10/Riff.tvp", "Take 9.tvp", "Bass/slap 3.tvp", "drums/Room.tvp",
+                              "Bass/Slap 12.tvp", "Alpha.tvp", "Guitar 2/Strum.tvp", "take 10.tvp",
+                              "Guitar 2/acoustic/Fingers.tvp", "Bass/slap 1.tvp", "take 1.tvp", ".trash/Old.tvp" })
+        writeText (presets.getChildFile (name), presetText (-10));
+
+    // What an interrupted write leaves behind, named as the writer names it.
+    juce::TemporaryFile orphan (presets.getChildFile ("x.tvp"), juce::TemporaryFile::useHiddenFile);
+    juce::TemporaryFile orphanInFolder (presets.getChildFile ("MixBus/Well fitted.tvp"), juce::TemporaryFile::useHiddenFile);
+    for (auto* temporary : { &orphan, &orphanInFolder })
+        writeText (temporary->getFile(), presetText (-10));
+    ASSERT_TRUE (orphan.getFile().getFileName().startsWith (".x_temp"));
+    ASSERT_TRUE (orphan.getFile().getFileName().endsWith (".tvp"));
+
+    auto& presetBar = makeBar();
+    auto& box = presetBar.comboBox;
+
+    EXPECT_EQ (describe (*box.getRootMenu()),
+               "Bass[slap 1:2 slap 3:3 Slap 12:4] drums[Room:5] Guitar 2[acoustic[Fingers:6] Strum:7] guitar 10[Riff:8] "
+               "Alpha:9 take 1:10 Take 9:11 take 10:12 zeta:13 Default:1 --- "
+                   + optionsText);
+    ASSERT_EQ (box.presetCount, 13);
+
+    // The buttons step through the same order, from "Default" round to it again.
+    const auto shown = [&] { return processor->presetSelection.getPresetFile().getRelativePathFrom (presets); };
+    const auto walk = [&] (PresetNAV_Button& button)
+    {
+        juce::StringArray steps;
+        for (int i = 0; i < box.presetCount; ++i)
+        {
+            presetBar.buttonClicked (&button);
+            steps.add (processor->presetSelection.chosenPresetId.load() == 1 ? "Default" : shown());
+        }
+        return steps;
+    };
+
+    const juce::StringArray nameOrder { "Bass/slap 1.tvp", "Bass/slap 3.tvp", "Bass/Slap 12.tvp", "drums/Room.tvp",
+                                        "Guitar 2/acoustic/Fingers.tvp", "Guitar 2/Strum.tvp", "guitar 10/Riff.tvp",
+                                        "Alpha.tvp", "take 1.tvp", "Take 9.tvp", "take 10.tvp", "zeta.tvp", "Default" };
+    EXPECT_EQ (walk (presetBar.nextButton).joinIntoString (", "), nameOrder.joinIntoString (", "));
+
+    auto backwards = nameOrder;
+    backwards.removeString ("Default");
+    std::reverse (backwards.begin(), backwards.end());
+    backwards.add ("Default");
+    EXPECT_EQ (walk (presetBar.previousButton).joinIntoString (", "), backwards.joinIntoString (", "));
+}
+
 TEST_F (PresetMenu, MissingOrUnusableFolderGivesOnlyDefaultAndOptions)
 {
     for (const juce::String& folder : { home.getChildFile ("gone").getFullPathName(), juce::String ("relative/path") })
@@ -157,11 +208,6 @@ struct TestEditor : juce::AudioProcessorEditor
     void paint (juce::Graphics& g) override { g.fillAll (darkColour); }
 };
 
-struct Desktop
-{
-    static bool hasDisplay() { return juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() != nullptr; }
-};
-
 /** The editor with the box's menu open inside it, cut to the menu. */
 juce::Image openMenuPicture (juce::Component& editor, PresetComboBox& presetBar)
 {
@@ -177,36 +223,6 @@ juce::Image openMenuPicture (juce::Component& editor, PresetComboBox& presetBar)
     presetBar.comboBox.hidePopup();
     deliverMessages();
     return picture;
-}
-
-/** The menu's background and items drawn one below the other through the look. */
-juce::Image drawnMenuPicture (PresetSelector_LAF& look, const juce::PopupMenu& menu, int width)
-{
-    std::vector<std::pair<const juce::PopupMenu::Item*, int>> rows;
-    int height = 0;
-    for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
-    {
-        int w = 0, h = 0;
-        const auto& item = it.getItem();
-        look.getIdealPopupMenuItemSize (item.text, item.isSeparator, 20, w, h);
-        rows.emplace_back (&item, h);
-        height += h;
-    }
-
-    juce::Image image (juce::Image::ARGB, width, height, true);
-    juce::Graphics g (image);
-    look.drawPopupMenuBackground (g, width, height);
-    int y = 0;
-    for (const auto& [item, h] : rows)
-    {
-        juce::Graphics::ScopedSaveState state (g);
-        g.setOrigin (0, y);
-        g.reduceClipRegion (0, 0, width, h);
-        look.drawPopupMenuItem (g, { 0, 0, width, h }, item->isSeparator, item->isEnabled, false, item->isTicked,
-                                item->subMenu != nullptr, item->text, {}, nullptr, nullptr);
-        y += h;
-    }
-    return image;
 }
 
 using PresetBarPicture = PresetBarFixture;
@@ -237,10 +253,8 @@ TEST_F (PresetBarPicture, BarAndMenuDrawInTheirLookAndTheMenuOpensInsideTheEdito
         EXPECT_EQ (look.getParentComponentForMenuOptions (options.withParentComponent (&presetBar)), &presetBar);
         EXPECT_EQ (look.getParentComponentForMenuOptions (juce::PopupMenu::Options()), nullptr);
 
-        // Positioning a real menu needs a display; without one, the menu is drawn
-        // item by item through the same look.
-        const auto open = Desktop::hasDisplay() ? openMenuPicture (editor, presetBar)
-                                                : drawnMenuPicture (look, *presetBar.comboBox.getRootMenu(), 260);
+        const ScopedScreen screen;   // the menu measures itself against the screen
+        const auto open = openMenuPicture (editor, presetBar);
         writeToGallery (open, "preset-bar-menu-open");
         EXPECT_EQ (open.getPixelAt (open.getWidth() - 30, 3).getARGB(), grey.getARGB());
         editor.removeChildComponent (&presetBar);
@@ -328,7 +342,8 @@ TEST_F (PresetBar, StepsThroughTheListAndWrapsAround)
     EXPECT_EQ (step (presetBar.nextButton), 1);   // next on the last: "Default"
     EXPECT_EQ (presetBar.comboBox.getText(), "Default");
     EXPECT_EQ (step (presetBar.nextButton), 2);
-    EXPECT_FLOAT_EQ (threshold(), presetBar.comboBox.getText() == "A" ? -10.0f : -20.0f);
+    EXPECT_EQ (presetBar.comboBox.getText(), "A");
+    EXPECT_FLOAT_EQ (threshold(), -10.0f);
 
     for (const auto& [button, expected] : { std::pair { &presetBar.nextButton, 1 }, { &presetBar.previousButton, 3 } })
     {

@@ -1,7 +1,8 @@
 #pragma once
 
 // Shared rig of the control tests: a parameter host with the plug-in's own
-// parameter layout, real mouse events, pixel probes and the snapshot gallery.
+// parameter layout, real mouse events, pixel probes, the snapshot gallery and a
+// screen for menus when the tests run without one.
 
 #include <gtest/gtest.h>
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -132,4 +133,34 @@ inline void writeToGallery (const juce::Image& image, const juce::String& name)
     ASSERT_TRUE (out.openedOk());
     juce::PNGImageFormat().writeImageToStream (image, out);
 }
+
+/** A screen for the framework's menus to measure themselves against when the
+    test runs without one; menus given a parent component then open inside it
+    as on a real screen. Does nothing where a screen exists. */
+struct ScopedScreen
+{
+    ScopedScreen()
+    {
+        auto& displays = const_cast<juce::Displays&> (juce::Desktop::getInstance().getDisplays());
+
+        if (displays.getPrimaryDisplay() != nullptr)
+            return;
+
+        juce::Displays::Display screen {};
+        screen.isMain = true;
+        screen.totalArea = screen.userArea = { 0, 0, 1920, 1080 };
+        screen.scale = 1.0;
+        screen.dpi = 96.0;
+        displays.displays.add (screen);
+        added = true;
+    }
+
+    ~ScopedScreen()
+    {
+        if (added)
+            const_cast<juce::Displays&> (juce::Desktop::getInstance().getDisplays()).displays.clear();
+    }
+
+    bool added = false;
+};
 } // namespace tolwisp::test
