@@ -155,7 +155,7 @@ void SummaryReporter::printTable (std::ostream& out) const
         << " kHz | cost relative to juce::dsp::Compressor\n"
         << "Every compressor: threshold " << format ("%.0f", thresholdDb) << " dB, ratio " << format ("%.0f", ratio)
         << ":1, attack " << format ("%.0f", attackMs) << " ms, release " << format ("%.0f", releaseMs)
-        << " ms, hard knee, no make-up gain\n";
+        << " ms, hard knee, no make-up gain (x42 darc always detects RMS and keeps unity gain at -10 dBFS)\n";
 
     out << padded ("", rowWidth);
     for (int block : blocks)
@@ -195,9 +195,9 @@ void SummaryReporter::printRatios (std::ostream& out) const
     if (ours.empty())
         return;
 
-    out << "\nOurs relative to each compressor (ours / it: below 1, ours is faster). JUCE: juce::dsp::Compressor;";
+    out << "\nOurs relative to each compressor (ours / it: below 1, ours is faster). JUCE: juce::dsp::Compressor";
     for (const auto& peer : peers())
-        out << ' ' << peer.label << ": " << peer.name << (nsPerSample.count (peer.row) == 0 ? " (not measured)" : "") << ';';
+        out << "; " << peer.label << ": " << peer.name << (nsPerSample.count (peer.row) == 0 ? " (not measured)" : "");
     out << '\n';
 
     for (int block : blocks)
