@@ -796,7 +796,12 @@ void TolWispAudioProcessorEditor::sliderValueChanged (juce::Slider* slider)
     }
     else if (slider == &g.lookAheadSwitch)
     {
-        const float t = timeTaper ((float) g.lookAheadSwitch.getValue(), (float) g.lookAheadSwitch.getMaximum());
+        auto& sw = g.lookAheadSwitch;
+        float t = timeTaper ((float) sw.getValue(), (float) sw.getMaximum());
+        // A stored time beyond the switch's range shows at its end; showing it must not cut it.
+        const float stored = processor.editorControlLinks.lookAheadTime.value;
+        if (sw.getValue() >= sw.getMaximum() && stored > t && std::isfinite (stored))
+            t = stored;
         processor.lookAheadMs.store (t);
         processor.editorControlLinks.lookAheadTime.value = t;
         processor.lookAheadDirty.store (true);

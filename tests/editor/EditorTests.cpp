@@ -398,6 +398,43 @@ TEST (EditorBindings, StateAppliedWhileOpenSetsTheLinkedControls)
     EXPECT_TRUE (p.presetSelection.presetChangeWatch.load());
 }
 
+TEST (EditorBindings, ALookAheadTimeBeyondTheSwitchRangeIsShownAtItsEndAndKept)
+{
+    TolWispAudioProcessor p;
+    p.prepareToPlay (48000.0, 256);
+    juce::MemoryBlock blob;
+    p.getStateInformation (blob);
+    auto document = juce::AudioProcessor::getXmlFromBinary (blob.getData(), (int) blob.getSize());
+    ASSERT_NE (document, nullptr);
+    document->setAttribute (AHE_ON_OFF_ID, 1);
+    document->setAttribute (AHE_ID, 30.0);
+    juce::AudioProcessor::copyXmlToBinary (*document, blob);
+
+    const auto savedLookAhead = [&p]
+    {
+        juce::MemoryBlock saved;
+        p.getStateInformation (saved);
+        return juce::AudioProcessor::getXmlFromBinary (saved.getData(), (int) saved.getSize())->getStringAttribute (AHE_ID);
+    };
+
+    p.setStateInformation (blob.getData(), (int) blob.getSize());
+    {
+        OpenEditor e (p);   // opening on the stored state
+        EXPECT_NEAR (e->graph.lookAheadSwitch.getValue(), 20.0, 1e-6);
+        EXPECT_FLOAT_EQ (p.lookAheadMs.load(), 30.0f);
+        EXPECT_EQ (p.getLatencySamples(), 1920);
+        EXPECT_EQ (savedLookAhead(), "30.0");
+
+        p.setStateInformation (blob.getData(), (int) blob.getSize());   // applied while open
+        EXPECT_FLOAT_EQ (p.lookAheadMs.load(), 30.0f);
+        EXPECT_EQ (savedLookAhead(), "30.0");
+
+        // Moving the switch sets the time it shows.
+        e->graph.lookAheadSwitch.setValue (10.0, juce::sendNotificationSync);
+        EXPECT_NEAR (p.lookAheadMs.load(), timeTaper (10.0f, 20.0f), 1e-4);
+    }
+}
+
 TEST (EditorBindings, OpeningOnAStoredStateRunsTheReactions)
 {
     TolWispAudioProcessor p;
