@@ -10,8 +10,6 @@
 #include <atomic>
 #include <vector>
 
-juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter();
-
 #define TOLWISP_EXPORT extern "C" __attribute__ ((visibility ("default")))
 
 namespace

@@ -129,7 +129,7 @@ INSTANTIATE_TEST_SUITE_P (
                        FillCase { "equal_scale2", { 6, 6, 6, 6 }, 2.0f },
                        // Larger than half the height: used as given, not reduced to 15.
                        FillCase { "oversized", { 0, 0, 0, 20 }, 1.0f }),
-    [] (const auto& info) { return std::string (info.param.name); });
+    [] (const auto& testCase) { return std::string (testCase.param.name); });
 
 TEST (RoundedCorners, ZeroRadiiFillExactlyTheRectangle)
 {

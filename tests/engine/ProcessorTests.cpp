@@ -219,7 +219,9 @@ TEST_P (ProcessorPower, SwitchingOffEndsInTheDrySignalThenPassesTheInput)
     EXPECT_EQ (firstMismatch (yOff, expected, checkFrom), -1);
 
     if (mode != modeAudition && mode != modeLookAheadAudition)   // audition plays the key, not the program
+    {
         EXPECT_FLOAT_EQ (yOff[(size_t) blockSize - 1], expected[(size_t) blockSize - 1]);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P (EveryMode, ProcessorPower, ::testing::Values (0, 1, 2, 6, 7, 8));
@@ -326,9 +328,13 @@ TEST_P (ProcessorSideChain, MonoSideChainKeysBothChannels)
         {
             const float in = x[(size_t) ch][(size_t) (i - delay)];
             if (audition)
+            {
                 ASSERT_EQ (y[(size_t) ch][(size_t) i], x[2][(size_t) (i - delay)]) << "sample " << i;
+            }
             else if (in != 0.0f)
+            {
                 ASSERT_NEAR (toDb (y[(size_t) ch][(size_t) i] / in), -7.5f, 0.01f) << "sample " << i;
+            }
         }
     }
 }

@@ -169,7 +169,9 @@ TEST_F (StateFuzz, MutatedHostBlobsNeverBreakTheProcessor)
         processor.setStateInformation (blob.getData(), (int) blob.getSize());
 
         if (! decodesAtAll (blob))
+        {
             ASSERT_EQ (stateOf (processor), before) << "iteration " << i;
+        }
 
         expectUsableState (processor);
 

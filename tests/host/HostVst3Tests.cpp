@@ -251,7 +251,7 @@ INSTANTIATE_TEST_SUITE_P (EveryMode, HostedVst3Modes,
                        ModeCase { "lookAhead", { false, false, true, false, 5.0f }, 6 },
                        ModeCase { "lookAheadFeedback", { true, false, true, false, 5.0f }, 7 },
                        ModeCase { "lookAheadAudition", { false, true, true, false, 5.0f }, 8 }),
-    [] (const auto& info) { return std::string (info.param.name); });
+    [] (const auto& testCase) { return std::string (testCase.param.name); });
 
 TEST (HostedVst3, LatencyFollowsLookAhead)
 {
@@ -631,8 +631,8 @@ TEST (HostedVst3Validation, EveryRateBlockSizeAndBusCombination)
     auto plugin = loadBundle();
     ASSERT_NE (plugin, nullptr);
 
-    for (const auto main : { mono, stereo })
-        for (const auto side : { disabled, mono, stereo })
+    for (const auto& main : { mono, stereo })
+        for (const auto& side : { disabled, mono, stereo })
             for (const double rate : { 44100.0, 48000.0, 88200.0, 96000.0, 176400.0, 192000.0 })
                 for (const int blockSize : { 1, 64, 4096 })
                 {
