@@ -349,9 +349,11 @@ TEST (HostedVst3Bypass, AnImpulseComesOutAtTheSamePositionBypassedOrNot)
         for (int ch = 0; ch < 2; ++ch)
             EXPECT_EQ (peakPosition (out, ch), at + latency);
         if (bypassed)
+        {
             for (int ch = 0; ch < 2; ++ch)
                 for (int i = 0; i < out.getNumSamples(); ++i)
                     ASSERT_EQ (out.getSample (ch, i), i == at + latency ? 0.5f : 0.0f) << "channel " << ch << " sample " << i;
+        }
 
         serviceMessages();
         EXPECT_EQ (plugin->getLatencySamples(), latency) << "bypass leaves the reported latency alone";
