@@ -462,9 +462,6 @@ void TolWispAudioProcessor::prepareToPlay (double sampleRate, int maximumBlockSi
         lookAheadRamp.current = juce::jmin (lookAheadRamp.current, (float) last);
     }
 
-    for (auto& scratch : keyScratch)
-        scratch.assign ((size_t) juce::jmax (maximumBlockSize, 512), 0.0f);
-
     outputChannelCount = getTotalNumOutputChannels();
     processChannelCount = getBusCount (true) == 0 ? 0 : juce::jmin (2, getChannelCountOfBus (true, 0));
 
@@ -630,12 +627,9 @@ void TolWispAudioProcessor::advanceParameterRamps() noexcept
     advanceRamp (outputRamp);
     advanceRamp (masterRamp);
 
+    // The kernels follow the threshold sample by sample with the block's ratio and knee.
     if (advanceRamp (thresholdRamp))
-    {
-        gainComputer.thresholdNorm.exchange (thresholdRamp.current);
-        gainComputer.setRatioCoefficients();
-        gainComputer.setThresholdAndKnee();
-    }
+        gainComputer.thresholdNorm.store (thresholdRamp.current, std::memory_order_relaxed);
 
     if (auto& ramp = lookAheadRamp; ramp.active.load (std::memory_order_relaxed))
     {
@@ -698,7 +692,7 @@ void TolWispAudioProcessor::processPoweredOff (juce::AudioBuffer<float>& buffer)
                     feed (ch);
 
                 line.delayRing[w] = x;
-                line.keyRing[w] = (filterOn ? sideChainFilters[ch].processSample (0.0f) : 0.0f) * detectorGainRamp.current;
+                line.keyRing[w] = (filterOn ? keyFilter.processSample (sideChainFilters[ch], ch, 0.0f) : 0.0f) * detectorGainRamp.current;
                 line.writePos = (w + 1) % length;
                 line.readPos = (line.writePos + (unsigned) lookAheadSamples) % length;
             }
@@ -762,11 +756,13 @@ void TolWispAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce
 
     // A key bus the host has not enabled leaves the audio unprocessed.
     if (keyChannelCount != 0)
+    {
+        gainComputer.refreshCurve();
         blockProcessFn (*this, buffer);
+    }
 
     if (sideChainFilterOn.load())
-        for (int ch = 0; ch < blockChannelCount; ++ch)
-            sideChainFilters[ch].snapToZero();
+        keyFilter.snapToZero (blockChannelCount);
 }
 } // namespace tolwisp
 
