@@ -3,7 +3,8 @@
 // A plain model of the compressor, one sample at a time in double precision,
 // written from the formulas: the static curve with its soft knee, the smoother
 // (attack, release, lock, diode constant), feedback, the side-chain filter,
-// the look-ahead line with its fade scheduler, the mix, and the threshold ramp.
+// the look-ahead line with its fade scheduler, the mix, and the threshold ramp;
+// the side-chain filter is the framework's single-precision filter.
 // It starts from a settled state (silence processed until every ramp ended):
 // unity gains, empty rings, filter state 0.
 
@@ -23,7 +24,7 @@ struct ReferenceSettings
     double inputDb = 0.0, outputDb = 0.0, masterDb = 0.0, dryWetPercent = 100.0;
     double lookAheadMs = 0.0;
     bool filterOn = false;
-    double filter[5] { 1.0, 0.0, 0.0, 0.0, 0.0 };   // b0, b1, b2, a1, a2 (the juce filter's normalised coefficients)
+    float filter[5] { 1.0f, 0.0f, 0.0f, 0.0f, 0.0f };   // b0, b1, b2, a1, a2 (the juce filter's normalised coefficients)
 };
 
 class ReferenceCompressor
@@ -36,7 +37,7 @@ public:
           audition (s.mode == 2 || s.mode == 8),
           length ((int) std::round (2.0 * s.sampleRate * 20.0 / 1000.0)),
           lookAheadSamples (std::min ((int) std::round (s.lookAheadMs * s.sampleRate / 1000.0), length - 1)),
-          threshold (normalisedThreshold (thresholdDb)),
+          threshold ((float) normalisedThreshold (thresholdDb)),
           thresholdTarget (threshold)
     {
         const auto gain = [] (double dB) { return std::pow (10.0, std::round (dB * 100.0) / 100.0 / 20.0); };
@@ -65,12 +66,15 @@ public:
 
     static double normalisedThreshold (double dB) { return (-96.0 - dB) / -96.0; }
 
-    /** A new threshold at a block start: the ramp reaches it after n samples. */
+    /** A new threshold at a block start: the ramp reaches it after n samples. The
+        ramp is the single-precision one of the parameter ramps (a float step added
+        once per sample, landing exactly on the target), as the curve hears it. */
     void beginBlock (int n, double newThresholdDb)
     {
-        thresholdTarget = normalisedThreshold (newThresholdDb);
-        thresholdStep = (thresholdTarget - threshold) / n;
-        thresholdLeft = thresholdStep != 0.0 ? n : 0;
+        thresholdTarget = (float) normalisedThreshold (newThresholdDb);
+        thresholdStep = (thresholdTarget - threshold) / (float) n;
+        thresholdRising = ! (thresholdStep < 0.0f);
+        thresholdLeft = thresholdStep != 0.0f ? n : 0;
     }
 
     /** One sample of every channel: x the inputs (also the keys), y the outputs,
@@ -78,7 +82,15 @@ public:
     void process (const double* x, double* y, double* scale)
     {
         if (thresholdLeft > 0)
-            threshold = --thresholdLeft == 0 ? thresholdTarget : threshold + thresholdStep;
+        {
+            threshold += thresholdStep;
+
+            if (--thresholdLeft == 0 || (thresholdRising ? threshold >= thresholdTarget : thresholdTarget >= threshold))
+            {
+                threshold = thresholdTarget;
+                thresholdLeft = 0;
+            }
+        }
 
         for (int ch = 0; ch < settings.channels; ++ch)
         {
@@ -176,7 +188,7 @@ public:
 private:
     struct Channel
     {
-        double lv1 = 0.0, lv2 = 0.0;
+        float lv1 = 0.0f, lv2 = 0.0f;
         double smoothed = 1.0;
         int hold = 0;
         double gain = 1.0, feedbackGain = 1.0;
@@ -196,15 +208,18 @@ private:
         return std::exp ((float) settings.diode / ((float) ms * (float) settings.sampleRate * 0.001f));
     }
 
+    // The side-chain filter is juce::dsp::IIR::Filter<float>: its single-precision
+    // arithmetic, in the framework's order, is part of what the key is.
     double filterKey (Channel& c, double x) const
     {
         if (! settings.filterOn)
             return x;
 
-        const double* f = settings.filter;
-        const double out = f[0] * x + c.lv1;
-        c.lv1 = f[1] * x - f[3] * out + c.lv2;
-        c.lv2 = f[2] * x - f[4] * out;
+        const float* f = settings.filter;
+        const float input = (float) x;
+        const float out = (input * f[0]) + c.lv1;
+        c.lv1 = (input * f[1]) - (out * f[3]) + c.lv2;
+        c.lv2 = (input * f[2]) - (out * f[4]);
         return out;
     }
 
@@ -344,7 +359,8 @@ private:
     double gIn = 1.0, gDet = 1.0, gOut = 1.0, gM = 1.0, wet = 1.0, dry = 0.0;
     double attackCoef = 0.0, releaseCoef = 0.0;
     int holdSamples = 0;
-    double threshold, thresholdTarget, thresholdStep = 0.0;
+    float threshold, thresholdTarget, thresholdStep = 0.0f;
+    bool thresholdRising = true;
     int thresholdLeft = 0;
     Channel state[2];
 };
