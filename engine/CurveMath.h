@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 
@@ -66,5 +68,68 @@ inline float exp2Of (float e) noexcept
     const float mantissa = (x + 1.0f) + z * ((q01 + q23 * z) + q45 * z2);
     const float scale = fromBits ((std::uint32_t) ((int) whole + 127) << 23);
     return mantissa * scale;
+}
+//==============================================================================
+// Table-driven forms for the feedback loops, where each sample waits for the one
+// before: a table step and a cubic make a shorter dependency chain than the long
+// polynomials above, at the same accuracy.
+struct Log2Table
+{
+    std::array<float, 128> inverse {}, log2 {};   // 1 / c and log2 (c) at the centre c of each 1/128 of [1, 2)
+
+    Log2Table() noexcept
+    {
+        for (size_t j = 0; j < 128; ++j)
+        {
+            const double centre = 1.0 + ((double) j + 0.5) / 128.0;
+            inverse[j] = (float) (1.0 / centre);
+            log2[j] = (float) std::log2 (centre);
+        }
+    }
+};
+
+struct Exp2Table
+{
+    std::array<float, 64> power {};   // 2^(j / 64)
+
+    Exp2Table() noexcept
+    {
+        for (size_t j = 0; j < 64; ++j)
+            power[j] = (float) std::exp2 ((double) j / 64.0);
+    }
+};
+
+inline const Log2Table log2Table;
+inline const Exp2Table exp2Table;
+
+/** log2Of with a table step; x positive, normal and finite. */
+inline float log2Short (float x) noexcept
+{
+    const std::uint32_t bits = bitsOf (x);
+    const float exponent = (float) ((int) (bits >> 23) - 127);
+    const std::size_t j = (bits >> 16) & 0x7fu;
+    const float m = fromBits ((bits & 0x007fffffu) | 0x3f800000u);     // in [1, 2)
+    const float r = m * log2Table.inverse[j] - 1.0f;                   // |r| < 1/256
+    // log2 (1 + r) to the cube, by Estrin's scheme.
+    const float low = 1.4426950408889634f - 0.7213475204444817f * r;
+    const float p = low + 0.48089834696298783f * (r * r);
+    return (exponent + log2Table.log2[j]) + p * r;
+}
+
+/** exp2Of with a table step; e is clamped to [-126, 126]; exactly 1 at 0. */
+inline float exp2Short (float e) noexcept
+{
+    e = e < 126.0f ? e : 126.0f;
+    e = e > -126.0f ? e : -126.0f;
+    constexpr float roundingShift = 12582912.0f;
+    const float scaled = e * 64.0f;
+    const float whole = (scaled + roundingShift) - roundingShift;     // nearest multiple of 1/64, times 64
+    const float f = (scaled - whole) * (1.0f / 64.0f);                 // |f| <= 1/128
+    const int k = (int) whole;
+    // 2^f - 1 to the cube, by Estrin's scheme.
+    const float low = 0.6931471805599453f + 0.2402265069591007f * f;
+    const float p = (low + 0.05550410866482158f * (f * f)) * f;
+    const float scale = fromBits ((std::uint32_t) ((k >> 6) + 127) << 23);
+    return (exp2Table.power[(std::size_t) (k & 63)] * scale) * (1.0f + p);
 }
 } // namespace tolwisp::curvemath

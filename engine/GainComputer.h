@@ -81,7 +81,10 @@ private:
 };
 
 /** The static gain for a linear level x (inline so the kernels keep it in registers):
-    1 below the knee, the knee quadratic inside it, the ratio line above it. */
+    1 below the knee, the knee quadratic inside it, the ratio line above it.
+    shortChain takes the table-driven log2 and exp2, for loops in which each
+    sample waits for the gain of the one before. */
+template <bool shortChain = false>
 inline float curveGain (const CurveRegisters& c, float x) noexcept
 {
     using namespace curvemath;
@@ -90,13 +93,14 @@ inline float curveGain (const CurveRegisters& c, float x) noexcept
     const bool inKnee = (c.lowerLin < x) & (x < c.upperLin);
     float safe = 1.0e-30f < x ? x : 1.0e-30f;
     safe = safe < 1.0e30f ? safe : 1.0e30f;
-    const float octaves = log2Of (safe);
+    const float octaves = shortChain ? log2Short (safe) : log2Of (safe);
     const float normalised = octaves * log2ToNorm + 1.0f;
     const float n = x < levelFloor ? 0.0f : normalised;
     const float y = (c.a * n) * n + c.b * n + c.c;
     const float kneeExponent = (y - 1.0f) * normToLog2 - octaves;
     const float aboveExponent = c.aboveScale * octaves + c.aboveOffset;
-    return exp2Of (above ? aboveExponent : (inKnee ? kneeExponent : 0.0f));
+    const float exponent = above ? aboveExponent : (inKnee ? kneeExponent : 0.0f);
+    return shortChain ? exp2Short (exponent) : exp2Of (exponent);
 }
 
 /** Static compression curve (threshold, ratio, soft knee) in a normalised dB

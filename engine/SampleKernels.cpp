@@ -112,27 +112,37 @@ namespace
         CurveRegisters fixed;
     };
 
+// The loops over the curve run in the widest vectors the machine has; without FMA
+// the arithmetic, and so the result, is the same in every width.
+#if defined (__x86_64__) && defined (__GNUC__) && ! defined (__clang__)
+ #define TOLWISP_WIDEST_VECTORS __attribute__ ((target_clones ("avx2", "default")))
+#else
+ #define TOLWISP_WIDEST_VECTORS
+#endif
+
+    TOLWISP_WIDEST_VECTORS
+    void curvesPerSample (const CurveCoefficients& curve, const float* threshold, ChunkCurve& cc, int n) noexcept
+    {
+        for (int i = 0; i < n; ++i)
+        {
+            const auto regs = curve.registersFor (threshold[i]);
+            cc.lowerLin[i] = regs.lowerLin;
+            cc.upperLin[i] = regs.upperLin;
+            cc.b[i] = regs.b;
+            cc.c[i] = regs.c;
+            cc.aboveOffset[i] = regs.aboveOffset;
+        }
+    }
+
     template <bool moving>
     inline void prepareCurve (const CurveCoefficients& curve, const ChunkRamps& r, ChunkCurve& cc, int n) noexcept
     {
         cc.fixed = curve.registers();
 
         if constexpr (moving)
-        {
-            for (int i = 0; i < n; ++i)
-            {
-                const auto regs = curve.registersFor (r.threshold[i]);
-                cc.lowerLin[i] = regs.lowerLin;
-                cc.upperLin[i] = regs.upperLin;
-                cc.b[i] = regs.b;
-                cc.c[i] = regs.c;
-                cc.aboveOffset[i] = regs.aboveOffset;
-            }
-        }
+            curvesPerSample (curve, r.threshold, cc, n);
         else
-        {
             juce::ignoreUnused (r, n);
-        }
     }
 
     template <bool moving>
@@ -160,11 +170,28 @@ namespace
     }
 
     /** gain[i] = curve (level[i]): independent per sample, vectorised. */
+    TOLWISP_WIDEST_VECTORS
+    void staticGainsFixed (const CurveRegisters& c, const float* level, float* gain, int n) noexcept
+    {
+        for (int i = 0; i < n; ++i)
+            gain[i] = curveGain (c, level[i]);
+    }
+
+    TOLWISP_WIDEST_VECTORS
+    void staticGainsPerSample (const ChunkCurve& cc, const float* level, float* gain, int n) noexcept
+    {
+        for (int i = 0; i < n; ++i)
+            gain[i] = curveGain (CurveRegisters { cc.lowerLin[i], cc.upperLin[i], cc.fixed.a, cc.b[i], cc.c[i],
+                                                  cc.fixed.aboveScale, cc.aboveOffset[i] }, level[i]);
+    }
+
     template <bool moving>
     inline void staticGains (const ChunkCurve& cc, const float* level, float* gain, int n) noexcept
     {
-        for (int i = 0; i < n; ++i)
-            gain[i] = curveGain (curveAt<moving> (cc, i), level[i]);
+        if constexpr (moving)
+            staticGainsPerSample (cc, level, gain, n);
+        else
+            staticGainsFixed (cc.fixed, level, gain, n);
     }
 
     //==========================================================================
@@ -330,7 +357,7 @@ namespace
                 if constexpr (feedback)
                 {
                     const float fedBack = (b.channelGain[ch] * level[ch][i]) * gOut;
-                    b.feedbackGain[ch] = b.smooth (curveGain (curveAt<moving> (cc, i), fedBack), ch);
+                    b.feedbackGain[ch] = b.smooth (curveGain<true> (curveAt<moving> (cc, i), fedBack), ch);
                 }
                 else
                 {
@@ -582,7 +609,7 @@ namespace
                 b.keyLevel[ch] = level[ch][i];
 
                 if constexpr (feedback)
-                    b.feedbackGain[ch] = b.smooth (curveGain (curveAt<moving> (cc, i), b.channelGain[ch] * level[ch][i]), ch);
+                    b.feedbackGain[ch] = b.smooth (curveGain<true> (curveAt<moving> (cc, i), b.channelGain[ch] * level[ch][i]), ch);
                 else
                     b.channelGain[ch] = b.smooth (gain[ch][i], ch);
 
@@ -646,9 +673,13 @@ namespace
         ChunkRamps r;
         runRamps<moving> (p, r, n);
 
-        float scratch[std::size_t (channels)][chunkLength];
-        const float* key[std::size_t (channels)];
-        b.keys (start, n, scratch, key);
+        // The filter runs in the same loop as the line: nothing here waits for it.
+        float s1[std::size_t (channels)], s2[std::size_t (channels)];
+        for (int ch = 0; ch < channels; ++ch)
+        {
+            s1[ch] = b.lv1[ch];
+            s2[ch] = b.lv2[ch];
+        }
 
         for (int i = 0; i < n; ++i)
         {
@@ -659,8 +690,9 @@ namespace
             {
                 auto& line = p.lookAheadLine.channels[ch];
                 const unsigned wp = line.writePos;
+                const float raw = b.keyIn[ch][start + i];
+                const float keySample = b.filterOn ? b.filter[ch].step (raw, s1[ch], s2[ch]) : raw;
                 const float y = line.keyRing[wp];
-                const float keySample = key[ch][i];
                 b.out[ch][start + i] = y;
 
                 if (b.meters)
@@ -670,6 +702,12 @@ namespace
                 line.writePos = wrapSum (wp, 1u, length);
                 line.readPos = wrapSum (line.writePos, la, length);
             }
+        }
+
+        for (int ch = 0; ch < channels; ++ch)
+        {
+            b.lv1[ch] = s1[ch];
+            b.lv2[ch] = s2[ch];
         }
     }
 
