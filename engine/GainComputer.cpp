@@ -66,6 +66,7 @@ void CurveCoefficients::set (float threshold, float ratio, float kneeAmount) noe
         kneeCentreOffset = (2.0f - k) * quarter;
         kneeTopOffset = (1.0f - k) * quarter;
         kneeA = -1.0f / kneeWidth;
+        inverseWidth = 1.0f / kneeWidth;
     }
 
     setThreshold (threshold);
@@ -73,7 +74,7 @@ void CurveCoefficients::set (float threshold, float ratio, float kneeAmount) noe
 
 void CurveCoefficients::setThreshold (float t) noexcept
 {
-    const auto r = registersFor (t);
+    const auto r = softKnee() ? registersFor<true> (t) : registersFor<false> (t);
     thresholdNorm = t;
     intercept = t * ratioComplement;
 

@@ -46,27 +46,35 @@ struct CurveCoefficients
     /** A new threshold with this set's ratio and knee. */
     void setThreshold (float threshold) noexcept;
 
-    /** The threshold-dependent terms for threshold t, this set's ratio and knee.
-        Inline and branch-free in t, so a loop over a moving threshold vectorises. */
+    bool softKnee() const noexcept { return ! (kneeWidth < 0.001f); }
+
+    /** The threshold-dependent terms for threshold t, this set's ratio and knee
+        (soft: softKnee()). Inline and branch-free in t, so a loop over a moving
+        threshold vectorises. A hard knee keeps the knee quadratic as it was. */
+    template <bool soft>
     inline CurveRegisters registersFor (float t) const noexcept
     {
-        // Every term computed, then selected (a hard knee keeps the knee quadratic
-        // as it was): no branch in t.
         CurveRegisters r;
-        const bool soft = ! (kneeWidth < 0.001f);
-        const float h = (kneeWidth * 0.25f) * ratioComplement;
-        const float softLower = t - h, softUpper = t + h;
-        const float lowerNorm = soft ? softLower : t;
-        const float upperNorm = soft ? softUpper : t;
-        const float p = kneeCentreOffset + t, q = kneeTopOffset + t;
-        const float softB = p * 2.0f / kneeWidth, softC = q - p * p / kneeWidth;
-        r.lowerLin = curvemath::exp2Of ((lowerNorm - 1.0f) * curvemath::normToLog2);
-        r.upperLin = curvemath::exp2Of ((upperNorm - 1.0f) * curvemath::normToLog2);
         r.a = kneeA;
-        r.b = soft ? softB : kneeB;
-        r.c = soft ? softC : kneeC;
         r.aboveScale = aboveScale;
         r.aboveOffset = (slope + t * ratioComplement - 1.0f) * curvemath::normToLog2;
+
+        if constexpr (soft)
+        {
+            const float h = (kneeWidth * 0.25f) * ratioComplement;
+            const float p = kneeCentreOffset + t, q = kneeTopOffset + t;
+            r.lowerLin = curvemath::exp2Of (((t - h) - 1.0f) * curvemath::normToLog2);
+            r.upperLin = curvemath::exp2Of (((t + h) - 1.0f) * curvemath::normToLog2);
+            r.b = (p * 2.0f) * inverseWidth;
+            r.c = q - (p * p) * inverseWidth;
+        }
+        else
+        {
+            r.lowerLin = r.upperLin = curvemath::exp2Of ((t - 1.0f) * curvemath::normToLog2);
+            r.b = kneeB;
+            r.c = kneeC;
+        }
+
         return r;
     }
 
@@ -78,6 +86,7 @@ struct CurveCoefficients
 private:
     float kneeCentreOffset = 0.0f;   // p - t
     float kneeTopOffset = 0.0f;      // q - t
+    float inverseWidth = 0.0f;       // 1 / kneeWidth
 };
 
 /** The static gain for a linear level x (inline so the kernels keep it in registers):

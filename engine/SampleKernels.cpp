@@ -11,6 +11,92 @@
 
 namespace tolwisp
 {
+// Defined here so the kernels, which call it once per sample while ramps run, inline it.
+void TolWispAudioProcessor::advanceParameterRamps() noexcept
+{
+    if (powerRampRunning)
+    {
+        const auto advancePower = [] (auto& ramp)
+        {
+            if (ramp.powerFlag && ramp.advance())
+                ramp.powerFlag = false;
+        };
+
+        if (onTarget.load (std::memory_order_relaxed))
+        {
+            advancePower (mainInputRamp);
+            advancePower (detectorGainRamp);
+            advancePower (outputRamp);
+            advancePower (masterRamp);
+            advancePower (wetDryRamp);
+        }
+        else
+        {
+            advancePower (wetDryRamp);
+            advancePower (outputRamp);
+            advancePower (masterRamp);
+            advancePower (detectorGainRamp);
+            advancePower (mainInputRamp);
+        }
+
+        if (! (mainInputRamp.powerFlag || detectorGainRamp.powerFlag || outputRamp.powerFlag
+               || masterRamp.powerFlag || wetDryRamp.powerFlag))
+        {
+            processingActive.exchange (onTarget.load());
+            powerRampRunning = false;
+        }
+
+        return;
+    }
+
+    bool anyActive = false;
+    const auto advanceRamp = [&anyActive] (auto& ramp)
+    {
+        if (! ramp.active.load (std::memory_order_relaxed))
+            return false;
+
+        if (ramp.advance())
+            ramp.active.store (false, std::memory_order_relaxed);
+        else
+            anyActive = true;
+
+        return true;
+    };
+
+    advanceRamp (mainInputRamp);
+    advanceRamp (detectorGainRamp);
+    advanceRamp (outputRamp);
+    advanceRamp (masterRamp);
+
+    // The kernels follow the threshold sample by sample with the block's ratio and knee.
+    if (advanceRamp (thresholdRamp))
+        gainComputer.thresholdNorm.store (thresholdRamp.current, std::memory_order_relaxed);
+
+    if (auto& ramp = lookAheadRamp; ramp.active.load (std::memory_order_relaxed))
+    {
+        ramp.current += ramp.step;
+        lookAheadSamples = (int) std::round (ramp.current);
+        const float reached = (float) lookAheadSamples;
+        const float target = (float) ramp.target;
+
+        if (--ramp.remaining <= 0 || (ramp.rising ? reached >= target : target >= reached))
+        {
+            lookAheadSamples = ramp.target;
+            ramp.current = target;
+            ramp.active.store (false, std::memory_order_relaxed);
+        }
+        else
+        {
+            anyActive = true;
+        }
+    }
+
+    advanceRamp (wetDryRamp);
+
+    if (! anyActive)
+        rampsRunning = false;
+}
+
 namespace
 {
     constexpr int chunkLength = 64;
@@ -120,18 +206,27 @@ namespace
  #define TOLWISP_WIDEST_VECTORS
 #endif
 
-    TOLWISP_WIDEST_VECTORS
-    void curvesPerSample (const CurveCoefficients& curve, const float* threshold, ChunkCurve& cc, int n) noexcept
+    template <bool soft>
+    inline void curvesPerSample (const CurveCoefficients& curve, const float* threshold, ChunkCurve& cc, int n) noexcept
     {
         for (int i = 0; i < n; ++i)
         {
-            const auto regs = curve.registersFor (threshold[i]);
+            const auto regs = curve.registersFor<soft> (threshold[i]);
             cc.lowerLin[i] = regs.lowerLin;
             cc.upperLin[i] = regs.upperLin;
             cc.b[i] = regs.b;
             cc.c[i] = regs.c;
             cc.aboveOffset[i] = regs.aboveOffset;
         }
+    }
+
+    TOLWISP_WIDEST_VECTORS
+    void curvesPerSample (const CurveCoefficients& curve, const float* threshold, ChunkCurve& cc, int n) noexcept
+    {
+        if (curve.softKnee())
+            curvesPerSample<true> (curve, threshold, cc, n);
+        else
+            curvesPerSample<false> (curve, threshold, cc, n);
     }
 
     template <bool moving>
