@@ -691,6 +691,25 @@ namespace
                 staticGains<moving> (cc, level[ch], gain[ch], n);
         }
 
+        // The detector first, on its own (in feedback mode a loop through the gain of
+        // the sample before): gain[ch][i] becomes the gain the fade scheduler gets.
+        for (int i = 0; i < n; ++i)
+        {
+            for (int ch = 0; ch < channels; ++ch)
+            {
+                if constexpr (feedback)
+                {
+                    gain[ch][i] = b.channelGain[ch];
+                    b.feedbackGain[ch] = b.smooth (curveGain<true> (curveAt<moving> (cc, i), b.channelGain[ch] * level[ch][i]), ch);
+                    b.channelGain[ch] = b.feedbackGain[ch];
+                }
+                else
+                {
+                    gain[ch][i] = b.channelGain[ch] = b.smooth (gain[ch][i], ch);
+                }
+            }
+        }
+
         for (int i = 0; i < n; ++i)
         {
             const float gIn = at<moving> (r.gIn, i), gOut = at<moving> (r.gOut, i), gM = at<moving> (r.gM, i);
@@ -703,16 +722,11 @@ namespace
                 const unsigned wp = line.writePos;
                 b.keyLevel[ch] = level[ch][i];
 
-                if constexpr (feedback)
-                    b.feedbackGain[ch] = b.smooth (curveGain<true> (curveAt<moving> (cc, i), b.channelGain[ch] * level[ch][i]), ch);
-                else
-                    b.channelGain[ch] = b.smooth (gain[ch][i], ch);
-
                 float* samples = b.out[ch] + start;
                 const float x = samples[i];
                 const float keySample = key[ch][i];
 
-                scheduleLookAheadGain (line, (int) length, la, b.channelGain[ch]);
+                scheduleLookAheadGain (line, (int) length, la, gain[ch][i]);
                 const float gLA = line.lookAheadGain;
 
                 const float e = line.delayRing[wp];
@@ -732,9 +746,6 @@ namespace
                 line.keyRing[wp] = keySample * gDet;
                 line.writePos = wrapSum (wp, 1u, length);
                 line.readPos = wrapSum (line.writePos, (unsigned) la, length);
-
-                if constexpr (feedback)
-                    b.channelGain[ch] = b.feedbackGain[ch];
             }
         }
 
