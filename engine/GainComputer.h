@@ -141,7 +141,8 @@ struct GainComputer
     /** Audio thread, block start: rebuilds the curve when an input changed. */
     void refreshCurve() noexcept
     {
-        if (curveDirty.exchange (false))
+        // A plain load first: the exchange is a locked instruction, rarely needed.
+        if (curveDirty.load (std::memory_order_relaxed) && curveDirty.exchange (false))
             rebuildCurve();
     }
 

@@ -486,7 +486,8 @@ void TolWispAudioProcessor::prepareToPlay (double sampleRate, int maximumBlockSi
 
 void TolWispAudioProcessor::applySettingsChanges() noexcept
 {
-    if (! settingsDirty.exchange (false))
+    // A plain load first: the exchange is a locked instruction, rarely needed.
+    if (! settingsDirty.load (std::memory_order_relaxed) || ! settingsDirty.exchange (false))
         return;
 
     const float sampleRate = (float) getSampleRate();
