@@ -104,19 +104,6 @@ GainComputer::GainComputer() noexcept : detectorEntry (&GainComputer::gainThenSm
     rebuildCurve();
 }
 
-float GainComputer::normalisedLevel (float x) noexcept
-{
-    if (x < levelFloor)
-        return 0.0f;
-
-    return curvemath::log2Of (x) * curvemath::log2ToNorm + 1.0f;
-}
-
-float GainComputer::normalisedToLinear (float y) noexcept
-{
-    return curvemath::exp2Of ((y - 1.0f) * curvemath::normToLog2);
-}
-
 float GainComputer::gainThenSmooth (GainComputer& c, float& level, int& channel) noexcept
 {
     float g = c.staticGainCurve (level);

@@ -150,8 +150,5 @@ struct GainComputer
     void rebuildCurve() noexcept;
 
     void updateEnvelopeCoefficients (float k, float sampleRate) noexcept;
-
-    static float normalisedLevel (float linear) noexcept;
-    static float normalisedToLinear (float normalised) noexcept;
 };
 } // namespace tolwisp
