@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <cmath>
 
 namespace tolwisp
 {
@@ -29,5 +30,34 @@ struct GainSmoother
 };
 
 /** Repairs a gain in place: huge or infinite gives 1, negative or NaN gives 0. */
-void sanitiseGain (float& gain) noexcept;
+inline void sanitiseGain (float& x) noexcept
+{
+    if (x > 1000.0f || std::isinf (x))
+        x = 1.0f;
+    else if (x < 0.0f || std::isnan (x))
+        x = 0.0f;
+}
+
+/** One envelope step towards the target g on a channel's state (s, hold), which
+    the kernels keep in registers over a block; smoothGain is the same step on the
+    stored state. */
+inline float smoothStep (float g, float& s, int& hold, float attackCoef, float releaseCoef, int holdSamples) noexcept
+{
+    if (s > g)
+    {
+        s = (s - g) * attackCoef + g;
+        hold = holdSamples;
+    }
+    else if (hold >= 1)
+    {
+        --hold;
+    }
+    else if (s < 1.0f)
+    {
+        s = (s - g) * releaseCoef + g;
+    }
+
+    sanitiseGain (s);
+    return s;
+}
 } // namespace tolwisp

@@ -1,10 +1,106 @@
 #include "SampleKernels.h"
 #include "TolWispAudioProcessor.h"
 
+// The kernels work through a block in chunks of up to chunkLength samples. Per
+// chunk the ramps run first (one advance per sample while any runs, their values
+// kept per sample), then the side-chain filters of both channels in one loop,
+// then what does not depend on the sample before (levels, and the static curve
+// unless the detector hears its own gain) as plain loops the compiler
+// vectorises, and last the serial part (smoother, look-ahead fade, mix, meters)
+// with its state in registers. The order of operations is the per-sample one.
+
 namespace tolwisp
 {
+// Defined here so the kernels, which call it once per sample while ramps run, inline it.
+void TolWispAudioProcessor::advanceParameterRamps() noexcept
+{
+    if (powerRampRunning)
+    {
+        const auto advancePower = [] (auto& ramp)
+        {
+            if (ramp.powerFlag && ramp.advance())
+                ramp.powerFlag = false;
+        };
+
+        if (onTarget.load (std::memory_order_relaxed))
+        {
+            advancePower (mainInputRamp);
+            advancePower (detectorGainRamp);
+            advancePower (outputRamp);
+            advancePower (masterRamp);
+            advancePower (wetDryRamp);
+        }
+        else
+        {
+            advancePower (wetDryRamp);
+            advancePower (outputRamp);
+            advancePower (masterRamp);
+            advancePower (detectorGainRamp);
+            advancePower (mainInputRamp);
+        }
+
+        if (! (mainInputRamp.powerFlag || detectorGainRamp.powerFlag || outputRamp.powerFlag
+               || masterRamp.powerFlag || wetDryRamp.powerFlag))
+        {
+            processingActive.exchange (onTarget.load());
+            powerRampRunning = false;
+        }
+
+        return;
+    }
+
+    bool anyActive = false;
+    const auto advanceRamp = [&anyActive] (auto& ramp)
+    {
+        if (! ramp.active.load (std::memory_order_relaxed))
+            return false;
+
+        if (ramp.advance())
+            ramp.active.store (false, std::memory_order_relaxed);
+        else
+            anyActive = true;
+
+        return true;
+    };
+
+    advanceRamp (mainInputRamp);
+    advanceRamp (detectorGainRamp);
+    advanceRamp (outputRamp);
+    advanceRamp (masterRamp);
+
+    // The kernels follow the threshold sample by sample with the block's ratio and knee.
+    if (advanceRamp (thresholdRamp))
+        gainComputer.thresholdNorm.store (thresholdRamp.current, std::memory_order_relaxed);
+
+    if (auto& ramp = lookAheadRamp; ramp.active.load (std::memory_order_relaxed))
+    {
+        ramp.current += ramp.step;
+        lookAheadSamples = (int) std::round (ramp.current);
+        const float reached = (float) lookAheadSamples;
+        const float target = (float) ramp.target;
+
+        if (--ramp.remaining <= 0 || (ramp.rising ? reached >= target : target >= reached))
+        {
+            lookAheadSamples = ramp.target;
+            ramp.current = target;
+            ramp.active.store (false, std::memory_order_relaxed);
+        }
+        else
+        {
+            anyActive = true;
+        }
+    }
+
+    advanceRamp (wetDryRamp);
+
+    if (! anyActive)
+        rampsRunning = false;
+}
+
 namespace
 {
+    constexpr int chunkLength = 64;
+
     inline bool metersWanted (const TolWispAudioProcessor& p) noexcept
     {
         return p.editorOpen.load (std::memory_order_relaxed) && ! p.editorResizing.load (std::memory_order_relaxed);
@@ -29,71 +125,6 @@ namespace
         raisePeak (p.meters.meterOutputPeaks[ch], output);
     }
 
-    /** The channel's key sample, through the side-chain filter while it is on. */
-    inline float filteredKey (const TolWispAudioProcessor& p, int ch, int i) noexcept
-    {
-        return p.chunkKeys[ch][i - p.chunkStart];
-    }
-
-    /** Makes the keys of samples [start, start + n) ready for filteredKey: the filter
-        runs over them in one pass per channel (the same arithmetic, sample by sample,
-        as one step per sample), or the raw key is used while the filter is off. */
-    void prepareChunkKeys (TolWispAudioProcessor& p, int channels, int start, int n, bool filterOn) noexcept
-    {
-        p.chunkStart = start;
-
-        for (int ch = 0; ch < channels; ++ch)
-        {
-            if (! filterOn)
-            {
-                p.chunkKeys[ch] = p.keyChannels[ch] + start;
-                continue;
-            }
-
-            float* scratch = p.keyScratch[ch].data();
-            std::copy (p.keyChannels[ch] + start, p.keyChannels[ch] + start + n, scratch);
-            juce::dsp::AudioBlock<float> block (&scratch, 1, (size_t) n);
-            p.sideChainFilters[ch].process (juce::dsp::ProcessContextReplacing<float> (block));
-            p.chunkKeys[ch] = scratch;
-        }
-    }
-
-    /** Runs perSample (i) over the block in chunks that fit the key scratch. */
-    template <typename PerSample>
-    inline void forEachSample (TolWispAudioProcessor& p, int numSamples, int channels, PerSample&& perSample) noexcept
-    {
-        const bool filterOn = p.sideChainFilterOn.load (std::memory_order_relaxed);
-        const int chunk = (int) p.keyScratch[0].size();
-
-        for (int start = 0; start < numSamples; start += chunk)
-        {
-            const int n = juce::jmin (chunk, numSamples - start);
-            prepareChunkKeys (p, channels, start, n, filterOn);
-
-            for (int i = start; i < start + n; ++i)
-                perSample (i);
-        }
-    }
-
-    inline float detect (TolWispAudioProcessor& p, float level, int ch) noexcept
-    {
-        return p.gainComputer.detectorEntry (p.gainComputer, level, ch);
-    }
-
-    struct WritePointers
-    {
-        float* channel[2] { nullptr, nullptr };
-        float* operator[] (int ch) const noexcept { return channel[ch]; }
-    };
-
-    inline WritePointers writePointers (juce::AudioBuffer<float>& buffer, int channels) noexcept
-    {
-        WritePointers pointers;
-        for (int ch = 0; ch < channels; ++ch)
-            pointers.channel[ch] = buffer.getWritePointer (ch);
-        return pointers;
-    }
-
     /** (a + b) mod n for a < n: one compare in place of a division on the per-sample
         path; anything else still takes the remainder. */
     inline unsigned wrapSum (unsigned a, unsigned b, unsigned n) noexcept
@@ -108,10 +139,734 @@ namespace
 
     inline int nextSlot (int slot, int n) noexcept { return (int) wrapSum ((unsigned) slot, 1u, (unsigned) n); }
 
-    inline void advanceRing (LookAheadChannel& line, unsigned length, int lookAhead) noexcept
+    //==========================================================================
+    /** The ramp values of the samples of one chunk. While ramps run, entry i holds
+        sample i (after that sample's advance); otherwise entry 0 holds them all. */
+    struct ChunkRamps
     {
-        line.writePos = wrapSum (line.writePos, 1u, length);
-        line.readPos = wrapSum (line.writePos, (unsigned) lookAhead, length);
+        float gIn[chunkLength], gDet[chunkLength], gOut[chunkLength], wet[chunkLength], dry[chunkLength],
+              gM[chunkLength], threshold[chunkLength];
+        int lookAhead[chunkLength];
+    };
+
+    template <bool moving, typename Value>
+    inline Value at (const Value* values, int i) noexcept
+    {
+        if constexpr (moving)
+            return values[i];
+        else
+            return values[0];
+    }
+
+    inline void recordRamps (const TolWispAudioProcessor& p, ChunkRamps& r, int i) noexcept
+    {
+        r.gIn[i] = p.mainInputRamp.current;
+        r.gDet[i] = p.detectorGainRamp.current;
+        r.gOut[i] = p.outputRamp.current;
+        r.wet[i] = p.wetDryRamp.current;
+        r.dry[i] = p.wetDryRamp.dryCurrent;
+        r.gM[i] = p.masterRamp.current;
+        r.threshold[i] = p.gainComputer.thresholdNorm.load (std::memory_order_relaxed);
+        r.lookAhead[i] = p.lookAheadSamples;
+    }
+
+    template <bool moving>
+    inline void runRamps (TolWispAudioProcessor& p, ChunkRamps& r, int n) noexcept
+    {
+        if constexpr (moving)
+        {
+            for (int i = 0; i < n; ++i)
+            {
+                if (p.rampsRunning)
+                    p.advanceParameterRamps();
+
+                recordRamps (p, r, i);
+            }
+        }
+        else
+        {
+            juce::ignoreUnused (n);
+            recordRamps (p, r, 0);
+        }
+    }
+
+    /** The curve per sample of a chunk whose ramps run (the threshold may move),
+        else the block's set. */
+    struct ChunkCurve
+    {
+        float lowerLin[chunkLength], upperLin[chunkLength], b[chunkLength], c[chunkLength], aboveOffset[chunkLength];
+        CurveRegisters fixed;
+    };
+
+// The loops over the curve run in the widest vectors the machine has; without FMA
+// the arithmetic, and so the result, is the same in every width.
+#if defined (__x86_64__) && defined (__GNUC__) && ! defined (__clang__)
+ #define TOLWISP_WIDEST_VECTORS __attribute__ ((target_clones ("avx2", "default")))
+#else
+ #define TOLWISP_WIDEST_VECTORS
+#endif
+
+    template <bool soft>
+    inline void curvesPerSample (const CurveCoefficients& curve, const float* threshold, ChunkCurve& cc, int n) noexcept
+    {
+        for (int i = 0; i < n; ++i)
+        {
+            const auto regs = curve.registersFor<soft> (threshold[i]);
+            cc.lowerLin[i] = regs.lowerLin;
+            cc.upperLin[i] = regs.upperLin;
+            cc.b[i] = regs.b;
+            cc.c[i] = regs.c;
+            cc.aboveOffset[i] = regs.aboveOffset;
+        }
+    }
+
+    TOLWISP_WIDEST_VECTORS
+    void curvesPerSample (const CurveCoefficients& curve, const float* threshold, ChunkCurve& cc, int n) noexcept
+    {
+        if (curve.softKnee())
+            curvesPerSample<true> (curve, threshold, cc, n);
+        else
+            curvesPerSample<false> (curve, threshold, cc, n);
+    }
+
+    template <bool moving>
+    inline void prepareCurve (const CurveCoefficients& curve, const ChunkRamps& r, ChunkCurve& cc, int n) noexcept
+    {
+        cc.fixed = curve.registers();
+
+        if constexpr (moving)
+            curvesPerSample (curve, r.threshold, cc, n);
+        else
+            juce::ignoreUnused (r, n);
+    }
+
+    template <bool moving>
+    inline CurveRegisters curveAt (const ChunkCurve& cc, int i) noexcept
+    {
+        if constexpr (moving)
+            return { cc.lowerLin[i], cc.upperLin[i], cc.fixed.a, cc.b[i], cc.c[i], cc.fixed.aboveScale, cc.aboveOffset[i] };
+        else
+            return juce::ignoreUnused (i), cc.fixed;
+    }
+
+    /** The threshold the ramp reached at the end of a chunk becomes the curve's. */
+    template <bool moving>
+    inline void settleThreshold (CurveCoefficients& curve, const ChunkRamps& r, int n) noexcept
+    {
+        if constexpr (moving)
+        {
+            if (r.threshold[n - 1] != curve.thresholdNorm)
+                curve.setThreshold (r.threshold[n - 1]);
+        }
+        else
+        {
+            juce::ignoreUnused (curve, r, n);
+        }
+    }
+
+    /** gain[i] = curve (level[i]): independent per sample, vectorised. */
+    TOLWISP_WIDEST_VECTORS
+    void staticGainsFixed (const CurveRegisters& c, const float* level, float* gain, int n) noexcept
+    {
+        for (int i = 0; i < n; ++i)
+            gain[i] = curveGain (c, level[i]);
+    }
+
+    TOLWISP_WIDEST_VECTORS
+    void staticGainsPerSample (const ChunkCurve& cc, const float* level, float* gain, int n) noexcept
+    {
+        for (int i = 0; i < n; ++i)
+            gain[i] = curveGain (CurveRegisters { cc.lowerLin[i], cc.upperLin[i], cc.fixed.a, cc.b[i], cc.c[i],
+                                                  cc.fixed.aboveScale, cc.aboveOffset[i] }, level[i]);
+    }
+
+    template <bool moving>
+    inline void staticGains (const ChunkCurve& cc, const float* level, float* gain, int n) noexcept
+    {
+        if constexpr (moving)
+            staticGainsPerSample (cc, level, gain, n);
+        else
+            staticGainsFixed (cc.fixed, level, gain, n);
+    }
+
+    //==========================================================================
+    struct Biquad
+    {
+        float b0 = 1.0f, b1 = 0.0f, b2 = 0.0f, a1 = 0.0f, a2 = 0.0f;
+
+        Biquad() = default;
+
+        explicit Biquad (const juce::dsp::IIR::Filter<float>& filter) noexcept
+        {
+            if (filter.coefficients != nullptr && filter.coefficients->getFilterOrder() == 2)
+            {
+                const float* c = filter.coefficients->getRawCoefficients();
+                b0 = c[0]; b1 = c[1]; b2 = c[2]; a1 = c[3]; a2 = c[4];
+            }
+        }
+
+        // juce::dsp::IIR::Filter's second-order step, operation for operation.
+        float step (float input, float& lv1, float& lv2) const noexcept
+        {
+            const float output = (input * b0) + lv1;
+            lv1 = (input * b1) - (output * a1) + lv2;
+            lv2 = (input * b2) - (output * a2);
+            return output;
+        }
+    };
+
+    /** What a kernel keeps of the processor over one block, in locals: channel
+        pointers, the filters, the smoother's state and the per-channel gains. */
+    template <int channels>
+    struct BlockState
+    {
+        TolWispAudioProcessor& p;
+        float* out[std::size_t (channels)];
+        const float* keyIn[std::size_t (channels)];
+        const int numSamples;
+        const bool filterOn, meters, editorOpen, inputShowsKey;
+        Biquad filter[std::size_t (channels)];
+        float lv1[std::size_t (channels)], lv2[std::size_t (channels)];
+        float smoothed[std::size_t (channels)];
+        int hold[std::size_t (channels)];
+        const float attackCoef, releaseCoef;
+        const int holdSamples;
+        float channelGain[std::size_t (channels)], feedbackGain[std::size_t (channels)], keyLevel[std::size_t (channels)];
+
+        BlockState (TolWispAudioProcessor& proc, juce::AudioBuffer<float>& buffer) noexcept
+            : p (proc),
+              numSamples (buffer.getNumSamples()),
+              filterOn (proc.sideChainFilterOn.load (std::memory_order_relaxed)),
+              meters (metersWanted (proc)),
+              editorOpen (proc.editorOpen.load (std::memory_order_relaxed)),
+              inputShowsKey (proc.inputMonitorShowsKey.load (std::memory_order_relaxed)),
+              attackCoef (proc.gainComputer.smoother.attackCoef),
+              releaseCoef (proc.gainComputer.smoother.releaseCoef),
+              holdSamples (proc.gainComputer.smoother.holdSamples.load (std::memory_order_relaxed))
+        {
+            const auto& smoother = proc.gainComputer.smoother;
+
+            for (int ch = 0; ch < channels; ++ch)
+            {
+                out[ch] = buffer.getWritePointer (ch);
+                keyIn[ch] = proc.keyChannels[ch];
+                filter[ch] = Biquad (proc.sideChainFilters[ch]);
+                lv1[ch] = proc.keyFilter.lv1[ch];
+                lv2[ch] = proc.keyFilter.lv2[ch];
+                smoothed[ch] = smoother.smoothedGain[ch];
+                hold[ch] = smoother.holdCounter[ch];
+                channelGain[ch] = proc.channelGain[ch];
+                feedbackGain[ch] = proc.feedbackGain[ch];
+                keyLevel[ch] = proc.keyLevel[ch];
+            }
+        }
+
+        ~BlockState()
+        {
+            auto& smoother = p.gainComputer.smoother;
+
+            for (int ch = 0; ch < channels; ++ch)
+            {
+                p.keyFilter.lv1[ch] = lv1[ch];
+                p.keyFilter.lv2[ch] = lv2[ch];
+                smoother.smoothedGain[ch] = smoothed[ch];
+                smoother.holdCounter[ch] = hold[ch];
+                p.channelGain[ch] = channelGain[ch];
+                p.feedbackGain[ch] = feedbackGain[ch];
+                p.keyLevel[ch] = keyLevel[ch];
+            }
+        }
+
+        BlockState (const BlockState&) = delete;
+        BlockState& operator= (const BlockState&) = delete;
+
+        /** The keys of samples [start, start + n): through both filters in one loop
+            while the filter is on, else straight from the key bus. */
+        void keys (int start, int n, float (&scratch)[std::size_t (channels)][chunkLength], const float* (&key)[std::size_t (channels)]) noexcept
+        {
+            if (! filterOn)
+            {
+                for (int ch = 0; ch < channels; ++ch)
+                    key[ch] = keyIn[ch] + start;
+                return;
+            }
+
+            float s1[std::size_t (channels)], s2[std::size_t (channels)];
+            for (int ch = 0; ch < channels; ++ch)
+            {
+                s1[ch] = lv1[ch];
+                s2[ch] = lv2[ch];
+            }
+
+            for (int i = 0; i < n; ++i)
+                for (int ch = 0; ch < channels; ++ch)
+                    scratch[ch][i] = filter[ch].step (keyIn[ch][start + i], s1[ch], s2[ch]);
+
+            for (int ch = 0; ch < channels; ++ch)
+            {
+                lv1[ch] = s1[ch];
+                lv2[ch] = s2[ch];
+                key[ch] = scratch[ch];
+            }
+        }
+
+        float smooth (float target, int ch) noexcept
+        {
+            return smoothStep (target, smoothed[ch], hold[ch], attackCoef, releaseCoef, holdSamples);
+        }
+    };
+
+    //==========================================================================
+    template <int channels, bool feedback, bool moving>
+    void directChunk (BlockState<channels>& b, int start, int n) noexcept
+    {
+        auto& p = b.p;
+        ChunkRamps r;
+        runRamps<moving> (p, r, n);
+        ChunkCurve cc;
+        prepareCurve<moving> (p.gainComputer.curve, r, cc, n);
+
+        float scratch[std::size_t (channels)][chunkLength];
+        const float* key[std::size_t (channels)];
+        b.keys (start, n, scratch, key);
+
+        float level[std::size_t (channels)][chunkLength], gain[std::size_t (channels)][chunkLength];
+        for (int ch = 0; ch < channels; ++ch)
+        {
+            for (int i = 0; i < n; ++i)
+                level[ch][i] = std::abs (at<moving> (r.gDet, i) * key[ch][i]);
+
+            if constexpr (! feedback)
+                staticGains<moving> (cc, level[ch], gain[ch], n);
+        }
+
+        for (int i = 0; i < n; ++i)
+        {
+            const float gIn = at<moving> (r.gIn, i), gOut = at<moving> (r.gOut, i), gM = at<moving> (r.gM, i);
+            const float w = at<moving> (r.wet, i), d = at<moving> (r.dry, i);
+
+            for (int ch = 0; ch < channels; ++ch)
+            {
+                float* samples = b.out[ch] + start;
+
+                if constexpr (feedback)
+                {
+                    const float fedBack = (b.channelGain[ch] * level[ch][i]) * gOut;
+                    b.feedbackGain[ch] = b.smooth (curveGain<true> (curveAt<moving> (cc, i), fedBack), ch);
+                }
+                else
+                {
+                    b.channelGain[ch] = b.smooth (gain[ch][i], ch);
+                }
+
+                const float x = samples[i];
+                const float xIn = x * gIn;
+                const float y = (((gOut * w) * b.channelGain[ch]) * xIn + x * d) * gM;
+                samples[i] = y;
+
+                if (b.meters)
+                    feedMeters (p, ch, b.inputShowsKey ? level[ch][i] : std::abs (xIn), b.channelGain[ch] * w + d, std::abs (y));
+
+                if constexpr (feedback)
+                    b.channelGain[ch] = b.feedbackGain[ch];
+            }
+        }
+
+        for (int ch = 0; ch < channels; ++ch)
+            b.keyLevel[ch] = level[ch][n - 1];
+
+        settleThreshold<moving> (p.gainComputer.curve, r, n);
+    }
+
+    template <int channels, bool feedback>
+    void runDirect (TolWispAudioProcessor& p, juce::AudioBuffer<float>& buffer) noexcept
+    {
+        BlockState<channels> b (p, buffer);
+
+        for (int start = 0; start < b.numSamples; start += chunkLength)
+        {
+            const int n = juce::jmin (chunkLength, b.numSamples - start);
+
+            if (p.rampsRunning)
+                directChunk<channels, feedback, true> (b, start, n);
+            else
+                directChunk<channels, feedback, false> (b, start, n);
+        }
+    }
+
+    //==========================================================================
+    template <int channels, bool moving>
+    void auditionChunk (BlockState<channels>& b, int start, int n) noexcept
+    {
+        auto& p = b.p;
+        ChunkRamps r;
+        runRamps<moving> (p, r, n);
+
+        float scratch[std::size_t (channels)][chunkLength];
+        const float* key[std::size_t (channels)];
+        b.keys (start, n, scratch, key);
+
+        for (int ch = 0; ch < channels; ++ch)
+        {
+            float* samples = b.out[ch] + start;
+
+            for (int i = 0; i < n; ++i)
+                samples[i] = key[ch][i] * at<moving> (r.gDet, i);
+        }
+
+        if (b.meters)
+            for (int i = 0; i < n; ++i)
+                for (int ch = 0; ch < channels; ++ch)
+                    feedMeters (p, ch, 0.0f, at<moving> (r.dry, i) + at<moving> (r.wet, i), std::abs (b.out[ch][start + i]));
+    }
+
+    template <int channels>
+    void runAudition (TolWispAudioProcessor& p, juce::AudioBuffer<float>& buffer) noexcept
+    {
+        BlockState<channels> b (p, buffer);
+
+        for (int start = 0; start < b.numSamples; start += chunkLength)
+        {
+            const int n = juce::jmin (chunkLength, b.numSamples - start);
+
+            if (p.rampsRunning)
+                auditionChunk<channels, true> (b, start, n);
+            else
+                auditionChunk<channels, false> (b, start, n);
+        }
+    }
+
+    //==========================================================================
+    // The look-ahead fade scheduler, inlined into the look-ahead kernel.
+    [[gnu::always_inline]] inline void scheduleLookAheadGain (LookAheadChannel& line, int n, int la, float g) noexcept
+    {
+        const int w = (int) line.writePos;
+        const int r = (int) line.readPos;
+        const float out = line.lookAheadGain;
+        float* ring = line.gainRing.data();
+
+        ring[r] = g;
+
+        if (la <= 0)
+        {
+            line.lookAheadGain = ring[w];
+            return;
+        }
+
+        const int previous = r == 0 ? n - 1 : r - 1;
+
+        if (ring[previous] > g)
+        {
+            const int qr = line.queueRead;
+            const int qw = line.queueWrite;
+            const int count = qw - qr + (qw < qr ? n : 0);
+            const auto distanceTo = [r, n] (int from) { const int len = r - from; return len > 0 ? len : len + n; };
+            bool replaced = false;
+            int slot = qr;
+
+            for (int j = 0; j <= count; ++j, slot = nextSlot (slot, n))
+            {
+                float m, startGain;
+                int length;
+
+                if (j == 0)
+                {
+                    m = (g - out) / (float) (la + 1);
+                    startGain = out;
+                    length = la;
+                }
+                else
+                {
+                    const int p0 = line.segEnd[(size_t) (slot == 0 ? n - 1 : slot - 1)];
+                    length = distanceTo (p0);
+                    startGain = ring[p0];
+                    m = (g - startGain) / (float) length;
+                }
+
+                if (line.segSlope[(size_t) slot] > m)
+                {
+                    if (j == 0)
+                        line.segStep = 0;
+
+                    line.segStart[(size_t) slot] = startGain;
+                    line.segLength[(size_t) slot] = length;
+                    line.segSlope[(size_t) slot] = m;
+                    line.queueWrite = slot;
+                    line.segEnd[(size_t) slot] = r;
+                    line.segTarget[(size_t) slot] = g;
+                    line.rampActive = true;
+                    replaced = true;
+                    break;
+                }
+            }
+
+            if (! replaced && line.rampActive)
+            {
+                const int p0 = line.segEnd[(size_t) qw];
+                const int length = distanceTo (p0);
+                const int next = nextSlot (qw, n);
+                line.queueWrite = next;
+                line.segEnd[(size_t) next] = r;
+                line.segStart[(size_t) next] = ring[p0];
+                line.segSlope[(size_t) next] = (g - ring[p0]) / (float) length;
+                line.segTarget[(size_t) next] = g;
+                line.segLength[(size_t) next] = length;
+            }
+        }
+
+        if (line.rampActive)
+        {
+            const int k = line.queueRead;
+
+            if (line.segStep < line.segLength[(size_t) k])
+            {
+                const float v = (float) (line.segStep + 1) * line.segSlope[(size_t) k] + line.segStart[(size_t) k];
+
+                if (ring[w] > v)
+                    ring[w] = v;
+
+                line.lookAheadGain = ring[w];
+                ++line.segStep;
+            }
+            else
+            {
+                line.lookAheadGain = line.segTarget[(size_t) k];
+                line.segSlope[(size_t) k] = 0.0f;
+                line.segStep = 0;
+
+                if (line.queueRead == line.queueWrite)
+                    line.rampActive = false;
+                else
+                    line.queueRead = nextSlot (k, n);
+            }
+        }
+
+        if (! line.rampActive)
+            line.lookAheadGain = ring[w];
+    }
+
+    /** Samples one chunk may take without its detector reading a key that the same
+        chunk writes: the read position runs up to LA samples ahead of the writes. */
+    inline int lookAheadChunkLength (const TolWispAudioProcessor& p) noexcept
+    {
+        int furthest = p.lookAheadSamples;
+
+        if (p.lookAheadRamp.active.load (std::memory_order_relaxed))
+            furthest = juce::jmax (furthest, p.lookAheadRamp.target);
+
+        return juce::jlimit (1, chunkLength, p.lookAheadLength - furthest);
+    }
+
+    template <int channels, bool feedback, bool moving>
+    void lookAheadChunk (BlockState<channels>& b, int start, int n) noexcept
+    {
+        auto& p = b.p;
+        const unsigned length = (unsigned) p.lookAheadLength;
+        ChunkRamps r;
+        runRamps<moving> (p, r, n);
+        ChunkCurve cc;
+        prepareCurve<moving> (p.gainComputer.curve, r, cc, n);
+
+        float scratch[std::size_t (channels)][chunkLength];
+        const float* key[std::size_t (channels)];
+        b.keys (start, n, scratch, key);
+
+        // The key each sample's detector reads, at the read position that the end of
+        // the sample before left (LA ahead of the write position).
+        float level[std::size_t (channels)][chunkLength], gain[std::size_t (channels)][chunkLength];
+        for (int ch = 0; ch < channels; ++ch)
+        {
+            const auto& line = p.lookAheadLine.channels[ch];
+            const float* keyRing = line.keyRing.data();
+            unsigned readPos = line.readPos, writePos = line.writePos;
+
+            for (int i = 0; i < n; ++i)
+            {
+                level[ch][i] = std::abs (keyRing[readPos]);
+                writePos = wrapSum (writePos, 1u, length);
+                readPos = wrapSum (writePos, (unsigned) at<moving> (r.lookAhead, i), length);
+            }
+
+            if constexpr (! feedback)
+                staticGains<moving> (cc, level[ch], gain[ch], n);
+        }
+
+        // The detector first, on its own (in feedback mode a loop through the gain of
+        // the sample before): gain[ch][i] becomes the gain the fade scheduler gets.
+        for (int i = 0; i < n; ++i)
+        {
+            for (int ch = 0; ch < channels; ++ch)
+            {
+                if constexpr (feedback)
+                {
+                    gain[ch][i] = b.channelGain[ch];
+                    b.feedbackGain[ch] = b.smooth (curveGain<true> (curveAt<moving> (cc, i), b.channelGain[ch] * level[ch][i]), ch);
+                    b.channelGain[ch] = b.feedbackGain[ch];
+                }
+                else
+                {
+                    gain[ch][i] = b.channelGain[ch] = b.smooth (gain[ch][i], ch);
+                }
+            }
+        }
+
+        for (int i = 0; i < n; ++i)
+        {
+            const float gIn = at<moving> (r.gIn, i), gOut = at<moving> (r.gOut, i), gM = at<moving> (r.gM, i);
+            const float w = at<moving> (r.wet, i), d = at<moving> (r.dry, i), gDet = at<moving> (r.gDet, i);
+            const int la = at<moving> (r.lookAhead, i);
+
+            for (int ch = 0; ch < channels; ++ch)
+            {
+                auto& line = p.lookAheadLine.channels[ch];
+                const unsigned wp = line.writePos;
+                b.keyLevel[ch] = level[ch][i];
+
+                float* samples = b.out[ch] + start;
+                const float x = samples[i];
+                const float keySample = key[ch][i];
+
+                scheduleLookAheadGain (line, (int) length, la, gain[ch][i]);
+                const float gLA = line.lookAheadGain;
+
+                const float e = line.delayRing[wp];
+                const float eIn = e * gIn;
+                const float y = (((gOut * w) * gLA) * eIn + e * d) * gM;
+                samples[i] = y;
+
+                if (b.editorOpen)
+                {
+                    b.keyLevel[ch] = std::abs (line.keyRing[wp]);
+
+                    if (b.meters)
+                        feedMeters (p, ch, b.inputShowsKey ? b.keyLevel[ch] : std::abs (eIn), gLA * w + d, std::abs (y));
+                }
+
+                line.delayRing[wp] = x;
+                line.keyRing[wp] = keySample * gDet;
+                line.writePos = wrapSum (wp, 1u, length);
+                line.readPos = wrapSum (line.writePos, (unsigned) la, length);
+            }
+        }
+
+        settleThreshold<moving> (p.gainComputer.curve, r, n);
+    }
+
+    template <int channels, bool feedback>
+    void runLookAhead (TolWispAudioProcessor& p, juce::AudioBuffer<float>& buffer) noexcept
+    {
+        BlockState<channels> b (p, buffer);
+
+        for (int start = 0; start < b.numSamples;)
+        {
+            const int n = juce::jmin (lookAheadChunkLength (p), b.numSamples - start);
+
+            if (p.rampsRunning)
+                lookAheadChunk<channels, feedback, true> (b, start, n);
+            else
+                lookAheadChunk<channels, feedback, false> (b, start, n);
+
+            start += n;
+        }
+    }
+
+    //==========================================================================
+    template <int channels, bool moving>
+    void lookAheadAuditionChunk (BlockState<channels>& b, int start, int n) noexcept
+    {
+        auto& p = b.p;
+        const unsigned length = (unsigned) p.lookAheadLength;
+        ChunkRamps r;
+        runRamps<moving> (p, r, n);
+
+        // The filter runs in the same loop as the line: nothing here waits for it.
+        float s1[std::size_t (channels)], s2[std::size_t (channels)];
+        for (int ch = 0; ch < channels; ++ch)
+        {
+            s1[ch] = b.lv1[ch];
+            s2[ch] = b.lv2[ch];
+        }
+
+        for (int i = 0; i < n; ++i)
+        {
+            const float gDet = at<moving> (r.gDet, i);
+            const unsigned la = (unsigned) at<moving> (r.lookAhead, i);
+
+            for (int ch = 0; ch < channels; ++ch)
+            {
+                auto& line = p.lookAheadLine.channels[ch];
+                const unsigned wp = line.writePos;
+                const float raw = b.keyIn[ch][start + i];
+                const float keySample = b.filterOn ? b.filter[ch].step (raw, s1[ch], s2[ch]) : raw;
+                const float y = line.keyRing[wp];
+                b.out[ch][start + i] = y;
+
+                if (b.meters)
+                    feedMeters (p, ch, 0.0f, at<moving> (r.dry, i) + at<moving> (r.wet, i), std::abs (y));
+
+                line.keyRing[wp] = keySample * gDet;
+                line.writePos = wrapSum (wp, 1u, length);
+                line.readPos = wrapSum (line.writePos, la, length);
+            }
+        }
+
+        for (int ch = 0; ch < channels; ++ch)
+        {
+            b.lv1[ch] = s1[ch];
+            b.lv2[ch] = s2[ch];
+        }
+    }
+
+    template <int channels>
+    void runLookAheadAudition (TolWispAudioProcessor& p, juce::AudioBuffer<float>& buffer) noexcept
+    {
+        BlockState<channels> b (p, buffer);
+
+        for (int start = 0; start < b.numSamples; start += chunkLength)
+        {
+            const int n = juce::jmin (chunkLength, b.numSamples - start);
+
+            if (p.rampsRunning)
+                lookAheadAuditionChunk<channels, true> (b, start, n);
+            else
+                lookAheadAuditionChunk<channels, false> (b, start, n);
+        }
+    }
+
+    /** Runs a kernel instantiated for the block's one or two channels. */
+    template <typename Kernel>
+    inline void forChannels (TolWispAudioProcessor& p, juce::AudioBuffer<float>& buffer, Kernel&& kernel) noexcept
+    {
+        if (p.blockChannelCount == 2)
+            kernel (std::integral_constant<int, 2>{}, p, buffer);
+        else if (p.blockChannelCount == 1)
+            kernel (std::integral_constant<int, 1>{}, p, buffer);
+    }
+
+    /** The key of channel ch at sample i, through the channel's filter while it is on. */
+    inline float filteredKey (TolWispAudioProcessor& p, int ch, int i) noexcept
+    {
+        const float key = p.keyChannels[ch][i];
+
+        if (! p.sideChainFilterOn.load (std::memory_order_relaxed))
+            return key;
+
+        return p.keyFilter.processSample (p.sideChainFilters[ch], ch, key);
+    }
+}
+
+//==============================================================================
+float KeyFilterState::processSample (const juce::dsp::IIR::Filter<float>& filter, int ch, float input) noexcept
+{
+    return Biquad (filter).step (input, lv1[ch], lv2[ch]);
+}
+
+void KeyFilterState::snapToZero (int channels) noexcept
+{
+    for (int ch = 0; ch < channels; ++ch)
+    {
+        juce::dsp::util::snapToZero (lv1[ch]);
+        juce::dsp::util::snapToZero (lv2[ch]);
     }
 }
 
@@ -120,7 +875,7 @@ float computeChannelGain (TolWispAudioProcessor& p, juce::AudioBuffer<float>& bu
 {
     const float key = filteredKey (p, ch, i);
     p.keyLevel[ch] = std::abs (p.detectorGainRamp.current * key);
-    p.channelGain[ch] = detect (p, p.keyLevel[ch], ch);
+    p.channelGain[ch] = p.gainComputer.detectorEntry (p.gainComputer, p.keyLevel[ch], ch);
     return buffer.getReadPointer (ch)[i];
 }
 
@@ -128,275 +883,51 @@ float computeChannelGainFeedback (TolWispAudioProcessor& p, juce::AudioBuffer<fl
 {
     const float key = filteredKey (p, ch, i);
     p.keyLevel[ch] = std::abs (p.detectorGainRamp.current * key);
-    const float fedBack = (p.channelGain[ch] * p.keyLevel[ch]) * p.outputRamp.current;
-    p.feedbackGain[ch] = detect (p, fedBack, ch);
+    float fedBack = (p.channelGain[ch] * p.keyLevel[ch]) * p.outputRamp.current;
+    p.feedbackGain[ch] = p.gainComputer.detectorEntry (p.gainComputer, fedBack, ch);
     return buffer.getReadPointer (ch)[i];
 }
 
 void processSamplesDirect (TolWispAudioProcessor& p, juce::AudioBuffer<float>& buffer) noexcept
 {
-    const int numSamples = buffer.getNumSamples();
-    const int channels = p.blockChannelCount;
-    const bool meters = metersWanted (p);
-    const bool inputShowsKey = p.inputMonitorShowsKey.load (std::memory_order_relaxed);
-    const auto channelGainFn = p.gainComputerFn;
-    const auto out = writePointers (buffer, channels);
-
-    forEachSample (p, numSamples, channels, [&] (int i)
+    forChannels (p, buffer, [] (auto channels, TolWispAudioProcessor& proc, juce::AudioBuffer<float>& b)
     {
-        if (p.rampsRunning)
-            p.advanceParameterRamps();
-
-        const float gIn = p.mainInputRamp.current, gOut = p.outputRamp.current, gM = p.masterRamp.current;
-        const float w = p.wetDryRamp.current, d = p.wetDryRamp.dryCurrent;
-
-        for (int ch = 0; ch < channels; ++ch)
-        {
-            const float x = channelGainFn (p, buffer, ch, i);
-            const float xIn = x * gIn;
-            const float y = (((gOut * w) * p.channelGain[ch]) * xIn + x * d) * gM;
-            out[ch][i] = y;
-
-            if (meters)
-                feedMeters (p, ch, inputShowsKey ? p.keyLevel[ch] : std::abs (xIn),
-                            p.channelGain[ch] * w + d, std::abs (y));
-
-            if (p.feedbackActive)
-                p.channelGain[ch] = p.feedbackGain[ch];
-        }
+        if (proc.feedbackActive)
+            runDirect<decltype (channels)::value, true> (proc, b);
+        else
+            runDirect<decltype (channels)::value, false> (proc, b);
     });
 }
 
 void processSamplesAudition (TolWispAudioProcessor& p, juce::AudioBuffer<float>& buffer) noexcept
 {
-    const int numSamples = buffer.getNumSamples();
-    const int channels = p.blockChannelCount;
-    const bool meters = metersWanted (p);
-
-    forEachSample (p, numSamples, channels, [&] (int i)
+    forChannels (p, buffer, [] (auto channels, TolWispAudioProcessor& proc, juce::AudioBuffer<float>& b)
     {
-        if (p.rampsRunning)
-            p.advanceParameterRamps();
-
-        for (int ch = 0; ch < channels; ++ch)
-        {
-            const float v = filteredKey (p, ch, i) * p.detectorGainRamp.current;
-            buffer.getWritePointer (ch)[i] = v;
-
-            if (meters)
-                feedMeters (p, ch, 0.0f, p.wetDryRamp.dryCurrent + p.wetDryRamp.current, std::abs (v));
-        }
+        runAudition<decltype (channels)::value> (proc, b);
     });
 }
 
-//==============================================================================
-namespace
-{
-// The scheduler's body, inlined into the look-ahead kernel.
-[[gnu::always_inline]] inline void scheduleLookAheadGain (TolWispAudioProcessor& p, int ch) noexcept
-{
-    auto& line = p.lookAheadLine.channels[ch];
-    const int n = p.lookAheadLength;
-    const int la = p.lookAheadSamples;
-    const float g = p.channelGain[ch];
-    const int w = (int) line.writePos;
-    const int r = (int) line.readPos;
-    const float out = line.lookAheadGain;
-    auto& ring = line.gainRing;
-
-    ring[(size_t) r] = g;
-
-    if (la <= 0)
-    {
-        line.lookAheadGain = ring[(size_t) w];
-        return;
-    }
-
-    const int previous = r == 0 ? n - 1 : r - 1;
-
-    if (ring[(size_t) previous] > g)
-    {
-        const int qr = line.queueRead;
-        const int qw = line.queueWrite;
-        const int count = qw - qr + (qw < qr ? n : 0);
-        const auto distanceTo = [r, n] (int from) { const int len = r - from; return len > 0 ? len : len + n; };
-        bool replaced = false;
-        int slot = qr;
-
-        for (int j = 0; j <= count; ++j, slot = nextSlot (slot, n))
-        {
-            float m, start;
-            int length;
-
-            if (j == 0)
-            {
-                m = (g - out) / (float) (la + 1);
-                start = out;
-                length = la;
-            }
-            else
-            {
-                const int p0 = line.segEnd[(size_t) (slot == 0 ? n - 1 : slot - 1)];
-                length = distanceTo (p0);
-                start = ring[(size_t) p0];
-                m = (g - start) / (float) length;
-            }
-
-            if (line.segSlope[(size_t) slot] > m)
-            {
-                if (j == 0)
-                    line.segStep = 0;
-
-                line.segStart[(size_t) slot] = start;
-                line.segLength[(size_t) slot] = length;
-                line.segSlope[(size_t) slot] = m;
-                line.queueWrite = slot;
-                line.segEnd[(size_t) slot] = r;
-                line.segTarget[(size_t) slot] = g;
-                line.rampActive = true;
-                replaced = true;
-                break;
-            }
-        }
-
-        if (! replaced && line.rampActive)
-        {
-            const int p0 = line.segEnd[(size_t) qw];
-            const int length = distanceTo (p0);
-            const int next = nextSlot (qw, n);
-            line.queueWrite = next;
-            line.segEnd[(size_t) next] = r;
-            line.segStart[(size_t) next] = ring[(size_t) p0];
-            line.segSlope[(size_t) next] = (g - ring[(size_t) p0]) / (float) length;
-            line.segTarget[(size_t) next] = g;
-            line.segLength[(size_t) next] = length;
-        }
-    }
-
-    if (line.rampActive)
-    {
-        const int k = line.queueRead;
-
-        if (line.segStep < line.segLength[(size_t) k])
-        {
-            const float v = (float) (line.segStep + 1) * line.segSlope[(size_t) k] + line.segStart[(size_t) k];
-
-            if (ring[(size_t) w] > v)
-                ring[(size_t) w] = v;
-
-            line.lookAheadGain = ring[(size_t) w];
-            ++line.segStep;
-        }
-        else
-        {
-            line.lookAheadGain = line.segTarget[(size_t) k];
-            line.segSlope[(size_t) k] = 0.0f;
-            line.segStep = 0;
-
-            if (line.queueRead == line.queueWrite)
-                line.rampActive = false;
-            else
-                line.queueRead = nextSlot (k, n);
-        }
-    }
-
-    if (! line.rampActive)
-        line.lookAheadGain = ring[(size_t) w];
-}
-} // namespace
-
 void lookAheadGainRamp (TolWispAudioProcessor& p, int ch) noexcept
 {
-    scheduleLookAheadGain (p, ch);
+    scheduleLookAheadGain (p.lookAheadLine.channels[ch], p.lookAheadLength, p.lookAheadSamples, p.channelGain[ch]);
 }
 
 void processSamplesLookAhead (TolWispAudioProcessor& p, juce::AudioBuffer<float>& buffer) noexcept
 {
-    const int numSamples = buffer.getNumSamples();
-    const int channels = p.blockChannelCount;
-    const unsigned length = (unsigned) p.lookAheadLength;
-    const bool editorOpen = p.editorOpen.load (std::memory_order_relaxed);
-    const bool meters = metersWanted (p);
-    const bool inputShowsKey = p.inputMonitorShowsKey.load (std::memory_order_relaxed);
-    const auto out = writePointers (buffer, channels);
-
-    forEachSample (p, numSamples, channels, [&] (int i)
+    forChannels (p, buffer, [] (auto channels, TolWispAudioProcessor& proc, juce::AudioBuffer<float>& b)
     {
-        if (p.rampsRunning)
-            p.advanceParameterRamps();
-
-        const float gIn = p.mainInputRamp.current, gOut = p.outputRamp.current, gM = p.masterRamp.current;
-        const float w = p.wetDryRamp.current, d = p.wetDryRamp.dryCurrent, gDet = p.detectorGainRamp.current;
-
-        for (int ch = 0; ch < channels; ++ch)
-        {
-            auto& line = p.lookAheadLine.channels[ch];
-            const unsigned wp = line.writePos;
-            const unsigned rp = line.readPos;
-
-            p.keyLevel[ch] = std::abs (line.keyRing[rp]);
-
-            if (p.feedbackActive)
-                p.feedbackGain[ch] = detect (p, p.channelGain[ch] * p.keyLevel[ch], ch);
-            else
-                p.channelGain[ch] = detect (p, p.keyLevel[ch], ch);
-
-            float* samples = out[ch];
-            const float x = samples[i];
-            const float key = filteredKey (p, ch, i);
-
-            scheduleLookAheadGain (p, ch);
-            const float gLA = line.lookAheadGain;
-
-            const float e = line.delayRing[wp];
-            const float eIn = e * gIn;
-            const float y = (((gOut * w) * gLA) * eIn + e * d) * gM;
-            samples[i] = y;
-
-            if (editorOpen)
-            {
-                p.keyLevel[ch] = std::abs (line.keyRing[wp]);
-
-                if (meters)
-                    feedMeters (p, ch, inputShowsKey ? p.keyLevel[ch] : std::abs (eIn), gLA * w + d, std::abs (y));
-            }
-
-            line.delayRing[wp] = x;
-            line.keyRing[wp] = key * gDet;
-            advanceRing (line, length, p.lookAheadSamples);
-
-            if (p.feedbackActive)
-                p.channelGain[ch] = p.feedbackGain[ch];
-        }
+        if (proc.feedbackActive)
+            runLookAhead<decltype (channels)::value, true> (proc, b);
+        else
+            runLookAhead<decltype (channels)::value, false> (proc, b);
     });
 }
 
 void processSamplesLookAheadAudition (TolWispAudioProcessor& p, juce::AudioBuffer<float>& buffer) noexcept
 {
-    const int numSamples = buffer.getNumSamples();
-    const int channels = p.blockChannelCount;
-    const unsigned length = (unsigned) p.lookAheadLength;
-    const bool meters = metersWanted (p);
-
-    forEachSample (p, numSamples, channels, [&] (int i)
+    forChannels (p, buffer, [] (auto channels, TolWispAudioProcessor& proc, juce::AudioBuffer<float>& b)
     {
-        if (p.rampsRunning)
-            p.advanceParameterRamps();
-
-        for (int ch = 0; ch < channels; ++ch)
-        {
-            auto& line = p.lookAheadLine.channels[ch];
-            const unsigned wp = line.writePos;
-            const float key = filteredKey (p, ch, i);
-            const float y = line.keyRing[wp];
-            buffer.getWritePointer (ch)[i] = y;
-
-            if (meters)
-                feedMeters (p, ch, 0.0f, p.wetDryRamp.dryCurrent + p.wetDryRamp.current, std::abs (y));
-
-            line.keyRing[wp] = key * p.detectorGainRamp.current;
-            advanceRing (line, length, p.lookAheadSamples);
-        }
+        runLookAheadAudition<decltype (channels)::value> (proc, b);
     });
 }
 } // namespace tolwisp

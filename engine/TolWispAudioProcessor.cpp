@@ -463,9 +463,6 @@ void TolWispAudioProcessor::prepareToPlay (double sampleRate, int maximumBlockSi
         lookAheadRamp.current = juce::jmin (lookAheadRamp.current, (float) last);
     }
 
-    for (auto& scratch : keyScratch)
-        scratch.assign ((size_t) juce::jmax (maximumBlockSize, 512), 0.0f);
-
     outputChannelCount = getTotalNumOutputChannels();
     processChannelCount = getBusCount (true) == 0 ? 0 : juce::jmin (2, getChannelCountOfBus (true, 0));
 
@@ -489,7 +486,8 @@ void TolWispAudioProcessor::prepareToPlay (double sampleRate, int maximumBlockSi
 
 void TolWispAudioProcessor::applySettingsChanges() noexcept
 {
-    if (! settingsDirty.exchange (false))
+    // A plain load first: the exchange is a locked instruction, rarely needed.
+    if (! settingsDirty.load (std::memory_order_relaxed) || ! settingsDirty.exchange (false))
         return;
 
     const float sampleRate = (float) getSampleRate();
@@ -573,93 +571,7 @@ void TolWispAudioProcessor::prepareParameterRamps (int numSamples)
         rebuildSideChainFilters();
 }
 
-void TolWispAudioProcessor::advanceParameterRamps() noexcept
-{
-    if (powerRampRunning)
-    {
-        const auto advancePower = [] (auto& ramp)
-        {
-            if (ramp.powerFlag && ramp.advance())
-                ramp.powerFlag = false;
-        };
-
-        if (onTarget.load (std::memory_order_relaxed))
-        {
-            advancePower (mainInputRamp);
-            advancePower (detectorGainRamp);
-            advancePower (outputRamp);
-            advancePower (masterRamp);
-            advancePower (wetDryRamp);
-        }
-        else
-        {
-            advancePower (wetDryRamp);
-            advancePower (outputRamp);
-            advancePower (masterRamp);
-            advancePower (detectorGainRamp);
-            advancePower (mainInputRamp);
-        }
-
-        if (! (mainInputRamp.powerFlag || detectorGainRamp.powerFlag || outputRamp.powerFlag
-               || masterRamp.powerFlag || wetDryRamp.powerFlag))
-        {
-            store (processingActive, onTarget.load());
-            powerRampRunning = false;
-        }
-
-        return;
-    }
-
-    bool anyActive = false;
-    const auto advanceRamp = [&anyActive] (auto& ramp)
-    {
-        if (! ramp.active.load (std::memory_order_relaxed))
-            return false;
-
-        if (ramp.advance())
-            ramp.active.store (false, std::memory_order_relaxed);
-        else
-            anyActive = true;
-
-        return true;
-    };
-
-    advanceRamp (mainInputRamp);
-    advanceRamp (detectorGainRamp);
-    advanceRamp (outputRamp);
-    advanceRamp (masterRamp);
-
-    if (advanceRamp (thresholdRamp))
-    {
-        gainComputer.thresholdNorm.exchange (thresholdRamp.current);
-        gainComputer.setRatioCoefficients();
-        gainComputer.setThresholdAndKnee();
-    }
-
-    if (auto& ramp = lookAheadRamp; ramp.active.load (std::memory_order_relaxed))
-    {
-        ramp.current += ramp.step;
-        lookAheadSamples = (int) std::round (ramp.current);
-        const float reached = (float) lookAheadSamples;
-        const float target = (float) ramp.target;
-
-        if (--ramp.remaining <= 0 || (ramp.rising ? reached >= target : target >= reached))
-        {
-            lookAheadSamples = ramp.target;
-            ramp.current = target;
-            ramp.active.store (false, std::memory_order_relaxed);
-        }
-        else
-        {
-            anyActive = true;
-        }
-    }
-
-    advanceRamp (wetDryRamp);
-
-    if (! anyActive)
-        rampsRunning = false;
-}
+// advanceParameterRamps lives with the kernels (SampleKernels.cpp), which call it per sample.
 
 //==============================================================================
 void TolWispAudioProcessor::processPoweredOff (juce::AudioBuffer<float>& buffer) noexcept
@@ -697,7 +609,7 @@ void TolWispAudioProcessor::processPoweredOff (juce::AudioBuffer<float>& buffer)
                     feed (ch);
 
                 line.delayRing[w] = x;
-                line.keyRing[w] = (filterOn ? sideChainFilters[ch].processSample (0.0f) : 0.0f) * detectorGainRamp.current;
+                line.keyRing[w] = (filterOn ? keyFilter.processSample (sideChainFilters[ch], ch, 0.0f) : 0.0f) * detectorGainRamp.current;
                 line.writePos = (w + 1) % length;
                 line.readPos = (line.writePos + (unsigned) lookAheadSamples) % length;
             }
@@ -761,11 +673,13 @@ void TolWispAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce
 
     // A key bus the host has not enabled leaves the audio unprocessed.
     if (keyChannelCount != 0)
+    {
+        gainComputer.refreshCurve();
         blockProcessFn (*this, buffer);
+    }
 
     if (sideChainFilterOn.load())
-        for (int ch = 0; ch < blockChannelCount; ++ch)
-            sideChainFilters[ch].snapToZero();
+        keyFilter.snapToZero (blockChannelCount);
 }
 
 void TolWispAudioProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)

@@ -4,6 +4,7 @@
 #include <juce_dsp/juce_dsp.h>
 
 #include "GainComputer.h"
+#include "KeyFilterState.h"
 #include "LookAheadLine.h"
 #include "ParameterRamp.h"
 #include "TolParam.h"
@@ -213,14 +214,10 @@ public:
     int keyChannelCount = 0;       // channels of the key bus in this block
     int blockChannelCount = 0;     // processChannelCount, bounded by this block's buffer
     const float* keyChannels[2] { nullptr, nullptr };   // key of channel ch, this block
-    // The key of the samples the kernel is working through, filtered ahead in one
-    // pass per channel: chunkKeys[ch][i - chunkStart] is the key of sample i.
-    const float* chunkKeys[2] { nullptr, nullptr };
-    int chunkStart = 0;
-    std::vector<float> keyScratch[2];                    // sized in prepareToPlay
 
     // DSP state, kept across prepareToPlay, mode changes and power transitions.
-    juce::dsp::IIR::Filter<float> sideChainFilters[2];
+    juce::dsp::IIR::Filter<float> sideChainFilters[2];   // their coefficients; the state runs in keyFilter
+    KeyFilterState keyFilter;
     LookAheadLine lookAheadLine;
     int lookAheadLength = 0;
     int lookAheadSamples = 0;

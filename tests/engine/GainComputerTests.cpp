@@ -24,6 +24,7 @@ struct Curve
         computer.thresholdNorm = (-96.0f - thresholdDb) / -96.0f;
         computer.setRatio (ratio);
         computer.setKnee (knee);
+        computer.refreshCurve();
     }
 
     float outputDb (float inputDb) const { return inputDb + toDb (computer.staticGainCurve (dB (inputDb))); }
@@ -66,8 +67,8 @@ TEST (GainComputer, KneeBoundsSpanTheKneeWidthAroundTheThreshold)
     for (const auto& c : cases)
     {
         const Curve curve (-20.0f, c.ratio, c.knee);
-        EXPECT_NEAR (toDb (curve.computer.kneeLowerLin), c.lowerDb, 0.01f) << "ratio " << c.ratio << " knee " << c.knee;
-        EXPECT_NEAR (toDb (curve.computer.kneeUpperLin), c.upperDb, 0.01f) << "ratio " << c.ratio << " knee " << c.knee;
+        EXPECT_NEAR (toDb (curve.computer.curve.kneeLowerLin), c.lowerDb, 0.01f) << "ratio " << c.ratio << " knee " << c.knee;
+        EXPECT_NEAR (toDb (curve.computer.curve.kneeUpperLin), c.upperDb, 0.01f) << "ratio " << c.ratio << " knee " << c.knee;
     }
 
     // The soft knee meets both straight parts without a jump in the gain.
@@ -82,7 +83,7 @@ TEST (GainComputer, LevelsAtOrBelowTheKneeAndSilenceAndNaNGiveUnity)
     const Curve curve (-20.0f, 4.0f, 1.0f);
     EXPECT_EQ (curve.computer.staticGainCurve (0.0f), 1.0f);
     EXPECT_EQ (curve.computer.staticGainCurve (notANumber), 1.0f);
-    EXPECT_EQ (curve.computer.staticGainCurve (curve.computer.kneeLowerLin), 1.0f);
+    EXPECT_EQ (curve.computer.staticGainCurve (curve.computer.curve.kneeLowerLin), 1.0f);
     EXPECT_EQ (curve.computer.staticGainCurve (dB (-60.0f)), 1.0f);
 }
 
@@ -91,7 +92,7 @@ TEST (GainComputer, WideKneeBelowTheLevelFloorBoostsAsSpecified)
     // Threshold -60 dB, infinite ratio, knee 1.92: the knee starts near -106 dB, and
     // levels under -96 dB take the floor inside it, which lifts them.
     const Curve curve (-60.0f, infinite, 1.92f);
-    EXPECT_NEAR (toDb (curve.computer.kneeLowerLin), -106.08f, 0.01f);
+    EXPECT_NEAR (toDb (curve.computer.curve.kneeLowerLin), -106.08f, 0.01f);
     EXPECT_NEAR (toDb (curve.computer.staticGainCurve (dB (-100.0f))), 3.4f, 0.1f);
 }
 
@@ -104,13 +105,15 @@ TEST (GainComputer, NegativeRatiosNarrowTheKnee)
     {
         GainComputer computer;
         computer.setRatio (c.ratio);
-        EXPECT_NEAR (computer.widthFactor, c.widthFactor, 0.001f) << "ratio " << c.ratio;
+        computer.refreshCurve();
+        EXPECT_NEAR (computer.curve.widthFactor, c.widthFactor, 0.001f) << "ratio " << c.ratio;
     }
 
     GainComputer infiniteRatioComputer;
     infiniteRatioComputer.setRatio (infinite);
-    EXPECT_EQ (infiniteRatioComputer.invRatio, 0.0f);
-    EXPECT_EQ (infiniteRatioComputer.ratioComplement, 1.0f);
+    infiniteRatioComputer.refreshCurve();
+    EXPECT_EQ (infiniteRatioComputer.curve.invRatio, 0.0f);
+    EXPECT_EQ (infiniteRatioComputer.curve.ratioComplement, 1.0f);
 }
 
 //==============================================================================
