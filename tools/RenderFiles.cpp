@@ -12,8 +12,6 @@ namespace tolwisp::render
 {
 namespace
 {
-constexpr double lowestRate = 8000.0, highestRate = 384000.0;
-
 juce::String systemError() { return juce::String (std::strerror (errno)); }
 
 bool statPath (const juce::File& file, struct stat& info)

@@ -9,6 +9,9 @@
 
 namespace tolwisp::render
 {
+/** The sample rates the render runs at: every rate the plug-in supports. */
+constexpr double lowestRate = 8000.0, highestRate = 768000.0;
+
 /** A file the render reads, with its role for messages ("the input", "the preset"). */
 struct ReadFile
 {

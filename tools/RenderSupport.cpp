@@ -440,8 +440,9 @@ juce::String parseArguments (const juce::StringArray& args, RenderOptions& optio
         else if (arg == "--rate")
         {
             double rate = 0.0;
-            if (! needValue (value) || ! parseNumber (value, rate) || rate < 8000.0 || rate > 384000.0)
-                return "--rate needs a sample rate from 8000 to 384000 Hz";
+            if (! needValue (value) || ! parseNumber (value, rate) || rate < lowestRate || rate > highestRate)
+                return "--rate needs a sample rate from " + juce::String ((int) lowestRate) + " to "
+                       + juce::String ((int) highestRate) + " Hz";
             options.sampleRate = rate;
             options.rateGiven = true;
         }
