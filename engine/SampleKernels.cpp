@@ -199,8 +199,9 @@ namespace
     };
 
 // The loops over the curve run in the widest vectors the machine has; without FMA
-// the arithmetic, and so the result, is the same in every width.
-#if defined (__x86_64__) && defined (__GNUC__) && ! defined (__clang__)
+// the arithmetic, and so the result, is the same in every width. Not under
+// ThreadSanitizer: the clones' resolvers run before it is set up and crash.
+#if defined (__x86_64__) && defined (__GNUC__) && ! defined (__clang__) && ! defined (__SANITIZE_THREAD__)
  #define TOLWISP_WIDEST_VECTORS __attribute__ ((target_clones ("avx2", "default")))
 #else
  #define TOLWISP_WIDEST_VECTORS
