@@ -170,24 +170,138 @@ namespace
         r.lookAhead[i] = p.lookAheadSamples;
     }
 
+    /** One ramp through the n samples of a chunk: record (i) keeps its value after
+        sample i's advance. Returns whether it still runs. */
+    template <typename Ramp, typename Record>
+    inline bool advanceOver (Ramp& ramp, int n, Record&& record) noexcept
+    {
+        int i = 0;
+        bool running = ramp.active.load (std::memory_order_relaxed);
+
+        for (; running && i < n; ++i)
+        {
+            if (ramp.advance())
+            {
+                ramp.active.store (false, std::memory_order_relaxed);
+                running = false;
+            }
+
+            record (i);
+        }
+
+        for (; i < n; ++i)
+            record (i);
+
+        return running;
+    }
+
+    /** The look-ahead ramp through a chunk, as advanceParameterRamps steps it. */
+    inline bool advanceLookAheadOver (TolWispAudioProcessor& p, int* values, int n) noexcept
+    {
+        auto& ramp = p.lookAheadRamp;
+        int i = 0;
+        bool running = ramp.active.load (std::memory_order_relaxed);
+
+        for (; running && i < n; ++i)
+        {
+            ramp.current += ramp.step;
+            p.lookAheadSamples = (int) std::round (ramp.current);
+            const float reached = (float) p.lookAheadSamples;
+            const float target = (float) ramp.target;
+
+            if (--ramp.remaining <= 0 || (ramp.rising ? reached >= target : target >= reached))
+            {
+                p.lookAheadSamples = ramp.target;
+                ramp.current = target;
+                ramp.active.store (false, std::memory_order_relaxed);
+                running = false;
+            }
+
+            values[i] = p.lookAheadSamples;
+        }
+
+        for (; i < n; ++i)
+            values[i] = p.lookAheadSamples;
+
+        return running;
+    }
+
     template <bool moving>
     inline void runRamps (TolWispAudioProcessor& p, ChunkRamps& r, int n) noexcept
     {
         if constexpr (moving)
         {
-            for (int i = 0; i < n; ++i)
+            // An on/off transition couples the ramps (their order, the end of the
+            // transition): sample by sample. Otherwise each ramp is on its own and
+            // runs through the chunk in a short loop of its own, with the same values.
+            if (p.powerRampRunning)
             {
-                if (p.rampsRunning)
-                    p.advanceParameterRamps();
+                for (int i = 0; i < n; ++i)
+                {
+                    if (p.rampsRunning)
+                        p.advanceParameterRamps();
 
-                recordRamps (p, r, i);
+                    recordRamps (p, r, i);
+                }
+
+                return;
             }
+
+            bool anyActive = false;
+            const auto plain = [&] (ParameterRamp& ramp, float* values)
+            {
+                anyActive |= advanceOver (ramp, n, [&] (int i) { values[i] = ramp.current; });
+            };
+
+            plain (p.mainInputRamp, r.gIn);
+            plain (p.detectorGainRamp, r.gDet);
+            plain (p.outputRamp, r.gOut);
+            plain (p.masterRamp, r.gM);
+
+            auto& threshold = p.thresholdRamp;
+            const bool thresholdMoved = threshold.active.load (std::memory_order_relaxed);
+            plain (threshold, r.threshold);
+
+            if (thresholdMoved)
+                p.gainComputer.thresholdNorm.store (threshold.current, std::memory_order_relaxed);
+            else
+                std::fill (r.threshold, r.threshold + n, p.gainComputer.thresholdNorm.load (std::memory_order_relaxed));
+
+            anyActive |= advanceLookAheadOver (p, r.lookAhead, n);
+
+            auto& wetDry = p.wetDryRamp;
+            anyActive |= advanceOver (wetDry, n, [&] (int i) { r.wet[i] = wetDry.current; r.dry[i] = wetDry.dryCurrent; });
+
+            if (! anyActive)
+                p.rampsRunning = false;
         }
         else
         {
             juce::ignoreUnused (n);
             recordRamps (p, r, 0);
         }
+    }
+
+    /** The audition kernels never read the threshold: a threshold ramp that ends
+        within the block lands at its start, as stepping it would leave it. */
+    inline void landUnheardThreshold (TolWispAudioProcessor& p, int numSamples) noexcept
+    {
+        auto& ramp = p.thresholdRamp;
+
+        if (p.powerRampRunning || ! ramp.active.load (std::memory_order_relaxed) || ramp.remaining > numSamples)
+            return;
+
+        ramp.current = ramp.getTarget();
+        ramp.remaining = 0;
+        ramp.active.store (false, std::memory_order_relaxed);
+        p.gainComputer.thresholdNorm.store (ramp.current, std::memory_order_relaxed);
+
+        const bool others = p.mainInputRamp.active.load (std::memory_order_relaxed) || p.detectorGainRamp.active.load (std::memory_order_relaxed)
+                         || p.outputRamp.active.load (std::memory_order_relaxed) || p.masterRamp.active.load (std::memory_order_relaxed)
+                         || p.wetDryRamp.active.load (std::memory_order_relaxed) || p.lookAheadRamp.active.load (std::memory_order_relaxed);
+
+        if (! others)
+            p.rampsRunning = false;
     }
 
     /** The curve per sample of a chunk whose ramps run (the threshold may move),
@@ -524,6 +638,7 @@ namespace
     void runAudition (TolWispAudioProcessor& p, juce::AudioBuffer<float>& buffer) noexcept
     {
         BlockState<channels> b (p, buffer);
+        landUnheardThreshold (p, b.numSamples);
 
         for (int start = 0; start < b.numSamples; start += chunkLength)
         {
@@ -821,6 +936,7 @@ namespace
     void runLookAheadAudition (TolWispAudioProcessor& p, juce::AudioBuffer<float>& buffer) noexcept
     {
         BlockState<channels> b (p, buffer);
+        landUnheardThreshold (p, b.numSamples);
 
         for (int start = 0; start < b.numSamples; start += chunkLength)
         {
