@@ -652,13 +652,49 @@ namespace
     }
 
     //==========================================================================
+    /** A channel's fade queue over one chunk: the rings through plain pointers and
+        the positions in locals, so that no store to a ring makes the compiler
+        reload them (a float store may alias any float member of the line). */
+    struct FadeState
+    {
+        float* gainRing;
+        int* segEnd;
+        int* segLength;
+        float* segSlope;
+        float* segStart;
+        float* segTarget;
+        unsigned writePos, readPos;
+        int queueRead, queueWrite, segStep;
+        bool rampActive;
+        float lookAheadGain;
+
+        explicit FadeState (LookAheadChannel& line) noexcept
+            : gainRing (line.gainRing.data()), segEnd (line.segEnd.data()), segLength (line.segLength.data()),
+              segSlope (line.segSlope.data()), segStart (line.segStart.data()), segTarget (line.segTarget.data()),
+              writePos (line.writePos), readPos (line.readPos), queueRead (line.queueRead), queueWrite (line.queueWrite),
+              segStep (line.segStep), rampActive (line.rampActive), lookAheadGain (line.lookAheadGain)
+        {
+        }
+
+        void storeTo (LookAheadChannel& line) const noexcept
+        {
+            line.writePos = writePos;
+            line.readPos = readPos;
+            line.queueRead = queueRead;
+            line.queueWrite = queueWrite;
+            line.segStep = segStep;
+            line.rampActive = rampActive;
+            line.lookAheadGain = lookAheadGain;
+        }
+    };
+
     // The look-ahead fade scheduler, inlined into the look-ahead kernel.
-    [[gnu::always_inline]] inline void scheduleLookAheadGain (LookAheadChannel& line, int n, int la, float g) noexcept
+    [[gnu::always_inline]] inline void scheduleLookAheadGain (FadeState& line, int n, int la, float g) noexcept
     {
         const int w = (int) line.writePos;
         const int r = (int) line.readPos;
         const float out = line.lookAheadGain;
-        float* ring = line.gainRing.data();
+        float* ring = line.gainRing;
 
         ring[r] = g;
 
@@ -825,43 +861,53 @@ namespace
             }
         }
 
-        for (int i = 0; i < n; ++i)
+        // The channels do not meet from here on: each runs through the chunk on its
+        // own, its fade queue and positions in registers.
+        for (int ch = 0; ch < channels; ++ch)
         {
-            const float gIn = at<moving> (r.gIn, i), gOut = at<moving> (r.gOut, i), gM = at<moving> (r.gM, i);
-            const float w = at<moving> (r.wet, i), d = at<moving> (r.dry, i), gDet = at<moving> (r.gDet, i);
-            const int la = at<moving> (r.lookAhead, i);
+            auto& line = p.lookAheadLine.channels[ch];
+            FadeState fade (line);
+            float* delayRing = line.delayRing.data();
+            float* keyRing = line.keyRing.data();
+            float* samples = b.out[ch] + start;
+            const float* keys = key[ch];
+            float keyLevel = b.keyLevel[ch];
 
-            for (int ch = 0; ch < channels; ++ch)
+            for (int i = 0; i < n; ++i)
             {
-                auto& line = p.lookAheadLine.channels[ch];
-                const unsigned wp = line.writePos;
-                b.keyLevel[ch] = level[ch][i];
+                const float gIn = at<moving> (r.gIn, i), gOut = at<moving> (r.gOut, i), gM = at<moving> (r.gM, i);
+                const float w = at<moving> (r.wet, i), d = at<moving> (r.dry, i), gDet = at<moving> (r.gDet, i);
+                const int la = at<moving> (r.lookAhead, i);
+                const unsigned wp = fade.writePos;
+                keyLevel = level[ch][i];
 
-                float* samples = b.out[ch] + start;
                 const float x = samples[i];
-                const float keySample = key[ch][i];
+                const float keySample = keys[i];
 
-                scheduleLookAheadGain (line, (int) length, la, gain[ch][i]);
-                const float gLA = line.lookAheadGain;
+                scheduleLookAheadGain (fade, (int) length, la, gain[ch][i]);
+                const float gLA = fade.lookAheadGain;
 
-                const float e = line.delayRing[wp];
+                const float e = delayRing[wp];
                 const float eIn = e * gIn;
                 const float y = (((gOut * w) * gLA) * eIn + e * d) * gM;
                 samples[i] = y;
 
                 if (b.editorOpen)
                 {
-                    b.keyLevel[ch] = std::abs (line.keyRing[wp]);
+                    keyLevel = std::abs (keyRing[wp]);
 
                     if (b.meters)
-                        feedMeters (p, ch, b.inputShowsKey ? b.keyLevel[ch] : std::abs (eIn), gLA * w + d, std::abs (y));
+                        feedMeters (p, ch, b.inputShowsKey ? keyLevel : std::abs (eIn), gLA * w + d, std::abs (y));
                 }
 
-                line.delayRing[wp] = x;
-                line.keyRing[wp] = keySample * gDet;
-                line.writePos = wrapSum (wp, 1u, length);
-                line.readPos = wrapSum (line.writePos, (unsigned) la, length);
+                delayRing[wp] = x;
+                keyRing[wp] = keySample * gDet;
+                fade.writePos = wrapSum (wp, 1u, length);
+                fade.readPos = wrapSum (fade.writePos, (unsigned) la, length);
             }
+
+            fade.storeTo (line);
+            b.keyLevel[ch] = keyLevel;
         }
 
         settleThreshold<moving> (p.gainComputer.curve, r, n);
@@ -1025,7 +1071,10 @@ void processSamplesAudition (TolWispAudioProcessor& p, juce::AudioBuffer<float>&
 
 void lookAheadGainRamp (TolWispAudioProcessor& p, int ch) noexcept
 {
-    scheduleLookAheadGain (p.lookAheadLine.channels[ch], p.lookAheadLength, p.lookAheadSamples, p.channelGain[ch]);
+    auto& line = p.lookAheadLine.channels[ch];
+    FadeState fade (line);
+    scheduleLookAheadGain (fade, p.lookAheadLength, p.lookAheadSamples, p.channelGain[ch]);
+    fade.storeTo (line);
 }
 
 void processSamplesLookAhead (TolWispAudioProcessor& p, juce::AudioBuffer<float>& buffer) noexcept
