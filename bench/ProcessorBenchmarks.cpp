@@ -59,10 +59,14 @@ void processorBlocks (benchmark::State& state, int mode, bool thresholdMoving, i
     BlockFeed feed (blockSize);
     juce::MidiBuffer midi;
     bool moved = false;
+    // A host holds its parameters and sends normalised values: the lookup by ID and
+    // the conversions are done once, so the rows time the processor's share.
+    auto* threshold = p.parameters.getParameter (THRESHOLD_ID);
+    const float thresholdValues[] { threshold->convertTo0to1 (thresholdDb), threshold->convertTo0to1 (movedThresholdDb) };
     const auto processNext = [&]
     {
         if (thresholdMoving)
-            setParameter (p, THRESHOLD_ID, (moved = ! moved) ? movedThresholdDb : thresholdDb);
+            threshold->setValueNotifyingHost (thresholdValues[(moved = ! moved) ? 1 : 0]);
 
         p.processBlock (feed.next(), midi);
     };

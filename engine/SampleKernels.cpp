@@ -170,24 +170,138 @@ namespace
         r.lookAhead[i] = p.lookAheadSamples;
     }
 
+    /** One ramp through the n samples of a chunk: record (i) keeps its value after
+        sample i's advance. Returns whether it still runs. */
+    template <typename Ramp, typename Record>
+    inline bool advanceOver (Ramp& ramp, int n, Record&& record) noexcept
+    {
+        int i = 0;
+        bool running = ramp.active.load (std::memory_order_relaxed);
+
+        for (; running && i < n; ++i)
+        {
+            if (ramp.advance())
+            {
+                ramp.active.store (false, std::memory_order_relaxed);
+                running = false;
+            }
+
+            record (i);
+        }
+
+        for (; i < n; ++i)
+            record (i);
+
+        return running;
+    }
+
+    /** The look-ahead ramp through a chunk, as advanceParameterRamps steps it. */
+    inline bool advanceLookAheadOver (TolWispAudioProcessor& p, int* values, int n) noexcept
+    {
+        auto& ramp = p.lookAheadRamp;
+        int i = 0;
+        bool running = ramp.active.load (std::memory_order_relaxed);
+
+        for (; running && i < n; ++i)
+        {
+            ramp.current += ramp.step;
+            p.lookAheadSamples = (int) std::round (ramp.current);
+            const float reached = (float) p.lookAheadSamples;
+            const float target = (float) ramp.target;
+
+            if (--ramp.remaining <= 0 || (ramp.rising ? reached >= target : target >= reached))
+            {
+                p.lookAheadSamples = ramp.target;
+                ramp.current = target;
+                ramp.active.store (false, std::memory_order_relaxed);
+                running = false;
+            }
+
+            values[i] = p.lookAheadSamples;
+        }
+
+        for (; i < n; ++i)
+            values[i] = p.lookAheadSamples;
+
+        return running;
+    }
+
     template <bool moving>
     inline void runRamps (TolWispAudioProcessor& p, ChunkRamps& r, int n) noexcept
     {
         if constexpr (moving)
         {
-            for (int i = 0; i < n; ++i)
+            // An on/off transition couples the ramps (their order, the end of the
+            // transition): sample by sample. Otherwise each ramp is on its own and
+            // runs through the chunk in a short loop of its own, with the same values.
+            if (p.powerRampRunning)
             {
-                if (p.rampsRunning)
-                    p.advanceParameterRamps();
+                for (int i = 0; i < n; ++i)
+                {
+                    if (p.rampsRunning)
+                        p.advanceParameterRamps();
 
-                recordRamps (p, r, i);
+                    recordRamps (p, r, i);
+                }
+
+                return;
             }
+
+            bool anyActive = false;
+            const auto plain = [&] (ParameterRamp& ramp, float* values)
+            {
+                anyActive |= advanceOver (ramp, n, [&] (int i) { values[i] = ramp.current; });
+            };
+
+            plain (p.mainInputRamp, r.gIn);
+            plain (p.detectorGainRamp, r.gDet);
+            plain (p.outputRamp, r.gOut);
+            plain (p.masterRamp, r.gM);
+
+            auto& threshold = p.thresholdRamp;
+            const bool thresholdMoved = threshold.active.load (std::memory_order_relaxed);
+            plain (threshold, r.threshold);
+
+            if (thresholdMoved)
+                p.gainComputer.thresholdNorm.store (threshold.current, std::memory_order_relaxed);
+            else
+                std::fill (r.threshold, r.threshold + n, p.gainComputer.thresholdNorm.load (std::memory_order_relaxed));
+
+            anyActive |= advanceLookAheadOver (p, r.lookAhead, n);
+
+            auto& wetDry = p.wetDryRamp;
+            anyActive |= advanceOver (wetDry, n, [&] (int i) { r.wet[i] = wetDry.current; r.dry[i] = wetDry.dryCurrent; });
+
+            if (! anyActive)
+                p.rampsRunning = false;
         }
         else
         {
             juce::ignoreUnused (n);
             recordRamps (p, r, 0);
         }
+    }
+
+    /** The audition kernels never read the threshold: a threshold ramp that ends
+        within the block lands at its start, as stepping it would leave it. */
+    inline void landUnheardThreshold (TolWispAudioProcessor& p, int numSamples) noexcept
+    {
+        auto& ramp = p.thresholdRamp;
+
+        if (p.powerRampRunning || ! ramp.active.load (std::memory_order_relaxed) || ramp.remaining > numSamples)
+            return;
+
+        ramp.current = ramp.getTarget();
+        ramp.remaining = 0;
+        ramp.active.store (false, std::memory_order_relaxed);
+        p.gainComputer.thresholdNorm.store (ramp.current, std::memory_order_relaxed);
+
+        const bool others = p.mainInputRamp.active.load (std::memory_order_relaxed) || p.detectorGainRamp.active.load (std::memory_order_relaxed)
+                         || p.outputRamp.active.load (std::memory_order_relaxed) || p.masterRamp.active.load (std::memory_order_relaxed)
+                         || p.wetDryRamp.active.load (std::memory_order_relaxed) || p.lookAheadRamp.active.load (std::memory_order_relaxed);
+
+        if (! others)
+            p.rampsRunning = false;
     }
 
     /** The curve per sample of a chunk whose ramps run (the threshold may move),
@@ -525,6 +639,7 @@ namespace
     void runAudition (TolWispAudioProcessor& p, juce::AudioBuffer<float>& buffer) noexcept
     {
         BlockState<channels> b (p, buffer);
+        landUnheardThreshold (p, b.numSamples);
 
         for (int start = 0; start < b.numSamples; start += chunkLength)
         {
@@ -538,13 +653,49 @@ namespace
     }
 
     //==========================================================================
+    /** A channel's fade queue over one chunk: the rings through plain pointers and
+        the positions in locals, so that no store to a ring makes the compiler
+        reload them (a float store may alias any float member of the line). */
+    struct FadeState
+    {
+        float* gainRing;
+        int* segEnd;
+        int* segLength;
+        float* segSlope;
+        float* segStart;
+        float* segTarget;
+        unsigned writePos, readPos;
+        int queueRead, queueWrite, segStep;
+        bool rampActive;
+        float lookAheadGain;
+
+        explicit FadeState (LookAheadChannel& line) noexcept
+            : gainRing (line.gainRing.data()), segEnd (line.segEnd.data()), segLength (line.segLength.data()),
+              segSlope (line.segSlope.data()), segStart (line.segStart.data()), segTarget (line.segTarget.data()),
+              writePos (line.writePos), readPos (line.readPos), queueRead (line.queueRead), queueWrite (line.queueWrite),
+              segStep (line.segStep), rampActive (line.rampActive), lookAheadGain (line.lookAheadGain)
+        {
+        }
+
+        void storeTo (LookAheadChannel& line) const noexcept
+        {
+            line.writePos = writePos;
+            line.readPos = readPos;
+            line.queueRead = queueRead;
+            line.queueWrite = queueWrite;
+            line.segStep = segStep;
+            line.rampActive = rampActive;
+            line.lookAheadGain = lookAheadGain;
+        }
+    };
+
     // The look-ahead fade scheduler, inlined into the look-ahead kernel.
-    [[gnu::always_inline]] inline void scheduleLookAheadGain (LookAheadChannel& line, int n, int la, float g) noexcept
+    [[gnu::always_inline]] inline void scheduleLookAheadGain (FadeState& line, int n, int la, float g) noexcept
     {
         const int w = (int) line.writePos;
         const int r = (int) line.readPos;
         const float out = line.lookAheadGain;
-        float* ring = line.gainRing.data();
+        float* ring = line.gainRing;
 
         ring[r] = g;
 
@@ -711,43 +862,53 @@ namespace
             }
         }
 
-        for (int i = 0; i < n; ++i)
+        // The channels do not meet from here on: each runs through the chunk on its
+        // own, its fade queue and positions in registers.
+        for (int ch = 0; ch < channels; ++ch)
         {
-            const float gIn = at<moving> (r.gIn, i), gOut = at<moving> (r.gOut, i), gM = at<moving> (r.gM, i);
-            const float w = at<moving> (r.wet, i), d = at<moving> (r.dry, i), gDet = at<moving> (r.gDet, i);
-            const int la = at<moving> (r.lookAhead, i);
+            auto& line = p.lookAheadLine.channels[ch];
+            FadeState fade (line);
+            float* delayRing = line.delayRing.data();
+            float* keyRing = line.keyRing.data();
+            float* samples = b.out[ch] + start;
+            const float* keys = key[ch];
+            float keyLevel = b.keyLevel[ch];
 
-            for (int ch = 0; ch < channels; ++ch)
+            for (int i = 0; i < n; ++i)
             {
-                auto& line = p.lookAheadLine.channels[ch];
-                const unsigned wp = line.writePos;
-                b.keyLevel[ch] = level[ch][i];
+                const float gIn = at<moving> (r.gIn, i), gOut = at<moving> (r.gOut, i), gM = at<moving> (r.gM, i);
+                const float w = at<moving> (r.wet, i), d = at<moving> (r.dry, i), gDet = at<moving> (r.gDet, i);
+                const int la = at<moving> (r.lookAhead, i);
+                const unsigned wp = fade.writePos;
+                keyLevel = level[ch][i];
 
-                float* samples = b.out[ch] + start;
                 const float x = samples[i];
-                const float keySample = key[ch][i];
+                const float keySample = keys[i];
 
-                scheduleLookAheadGain (line, (int) length, la, gain[ch][i]);
-                const float gLA = line.lookAheadGain;
+                scheduleLookAheadGain (fade, (int) length, la, gain[ch][i]);
+                const float gLA = fade.lookAheadGain;
 
-                const float e = line.delayRing[wp];
+                const float e = delayRing[wp];
                 const float eIn = e * gIn;
                 const float y = (((gOut * w) * gLA) * eIn + e * d) * gM;
                 samples[i] = y;
 
                 if (b.editorOpen)
                 {
-                    b.keyLevel[ch] = std::abs (line.keyRing[wp]);
+                    keyLevel = std::abs (keyRing[wp]);
 
                     if (b.meters)
-                        feedMeters (p, ch, b.inputShowsKey ? b.keyLevel[ch] : std::abs (eIn), gLA * w + d, std::abs (y));
+                        feedMeters (p, ch, b.inputShowsKey ? keyLevel : std::abs (eIn), gLA * w + d, std::abs (y));
                 }
 
-                line.delayRing[wp] = x;
-                line.keyRing[wp] = keySample * gDet;
-                line.writePos = wrapSum (wp, 1u, length);
-                line.readPos = wrapSum (line.writePos, (unsigned) la, length);
+                delayRing[wp] = x;
+                keyRing[wp] = keySample * gDet;
+                fade.writePos = wrapSum (wp, 1u, length);
+                fade.readPos = wrapSum (fade.writePos, (unsigned) la, length);
             }
+
+            fade.storeTo (line);
+            b.keyLevel[ch] = keyLevel;
         }
 
         settleThreshold<moving> (p.gainComputer.curve, r, n);
@@ -822,6 +983,7 @@ namespace
     void runLookAheadAudition (TolWispAudioProcessor& p, juce::AudioBuffer<float>& buffer) noexcept
     {
         BlockState<channels> b (p, buffer);
+        landUnheardThreshold (p, b.numSamples);
 
         for (int start = 0; start < b.numSamples; start += chunkLength)
         {
@@ -910,7 +1072,10 @@ void processSamplesAudition (TolWispAudioProcessor& p, juce::AudioBuffer<float>&
 
 void lookAheadGainRamp (TolWispAudioProcessor& p, int ch) noexcept
 {
-    scheduleLookAheadGain (p.lookAheadLine.channels[ch], p.lookAheadLength, p.lookAheadSamples, p.channelGain[ch]);
+    auto& line = p.lookAheadLine.channels[ch];
+    FadeState fade (line);
+    scheduleLookAheadGain (fade, p.lookAheadLength, p.lookAheadSamples, p.channelGain[ch]);
+    fade.storeTo (line);
 }
 
 void processSamplesLookAhead (TolWispAudioProcessor& p, juce::AudioBuffer<float>& buffer) noexcept

@@ -539,7 +539,8 @@ void TolWispAudioProcessor::prepareParameterRamps (int numSamples)
     for (auto* ramp : { &mainInputRamp, &detectorGainRamp, &outputRamp, &masterRamp,
                         static_cast<ParameterRamp*> (&wetDryRamp), &thresholdRamp })
     {
-        if (! ramp->dirty.exchange (false))
+        // A plain load first: the exchange is a locked instruction, rarely needed.
+        if (! ramp->dirty.load (std::memory_order_relaxed) || ! ramp->dirty.exchange (false))
             continue;
 
         if (ramp->prepareStep (n))
@@ -549,7 +550,7 @@ void TolWispAudioProcessor::prepareParameterRamps (int numSamples)
         }
     }
 
-    if (lookAheadDirty.exchange (false))
+    if (lookAheadDirty.load (std::memory_order_relaxed) && lookAheadDirty.exchange (false))
     {
         // Computed in double and bounded before the conversion, so no stored time can
         // push the read position outside the line.
@@ -567,7 +568,7 @@ void TolWispAudioProcessor::prepareParameterRamps (int numSamples)
         }
     }
 
-    if (filterCoefficientsDirty.exchange (false))
+    if (filterCoefficientsDirty.load (std::memory_order_relaxed) && filterCoefficientsDirty.exchange (false))
         rebuildSideChainFilters();
 }
 
