@@ -144,6 +144,8 @@ struct GainComputer
         // A plain load first: the exchange is a locked instruction, rarely needed.
         if (curveDirty.load (std::memory_order_relaxed) && curveDirty.exchange (false))
             rebuildCurve();
+        else if (const float t = thresholdNorm.load (std::memory_order_relaxed); t != curve.thresholdNorm)
+            curve.setThreshold (t);   // a threshold ramp ran in a kernel that does not use the curve
     }
 
     /** The curve from the current inputs. */

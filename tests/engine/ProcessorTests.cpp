@@ -147,6 +147,30 @@ TEST_F (ProcessorAudio, FeedbackDetectorHearsTheGainOfThePreviousSample)
     EXPECT_LT (std::abs (y[(size_t) stepAt + 1]), std::abs (gOut * x[(size_t) stepAt + 1]));
 }
 
+TEST_F (ProcessorAudio, ThresholdMovedWhileAuditioningIsTheCurvesAfterwards)
+{
+    useWorkedCurve();
+    settle();
+    for (const bool lookAhead : { false, true })
+    {
+        SCOPED_TRACE (lookAhead ? "look-ahead" : "plain");
+        processor.editorControlLinks.lookAheadOn.value = lookAhead;
+        processor.setLookAhead (lookAhead);
+        setParameter (processor, THRESHOLD_ID, -20.0f);
+        settle (12);
+        setAudition (true);
+        setParameter (processor, THRESHOLD_ID, -40.0f);
+        settle (12);   // the threshold ramp runs its course while auditioning
+        setAudition (false);
+        settle (12);
+
+        // A steady -10 dB key over a -40 dB threshold at 4:1: 22.5 dB of gain reduction.
+        const auto x = alternating (dB (-10.0f), 8 * blockSize);
+        const auto y = run ({ x, x })[0];
+        ASSERT_NEAR (toDb (std::abs (y.back())), -32.5f, 0.01f);
+    }
+}
+
 TEST_F (ProcessorAudio, AuditionPlaysTheFilteredKeyTimesTheDetectorGain)
 {
     setParameter (processor, FILTER_FREQ_ID, 1000.0f);
