@@ -16,6 +16,13 @@ struct KeyFilterState
     /** One step of channel ch through the second-order filter's coefficients. */
     float processSample (const juce::dsp::IIR::Filter<float>& filter, int ch, float input) noexcept;
     /** Sets every state value of magnitude at most 1e-8 to 0, as the juce filter does. */
-    void snapToZero (int channels) noexcept;
+    void snapToZero (int channels) noexcept
+    {
+        for (int ch = 0; ch < channels; ++ch)
+        {
+            juce::dsp::util::snapToZero (lv1[ch]);
+            juce::dsp::util::snapToZero (lv2[ch]);
+        }
+    }
 };
 } // namespace tolwisp

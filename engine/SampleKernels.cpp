@@ -413,7 +413,8 @@ namespace
 
         explicit Biquad (const juce::dsp::IIR::Filter<float>& filter) noexcept
         {
-            if (filter.coefficients != nullptr && filter.coefficients->getFilterOrder() == 2)
+            // getFilterOrder()'s test, (size - 1) / 2 == 2, inline: that call is out of line.
+            if (filter.coefficients != nullptr && (filter.coefficients->coefficients.size() - 1) / 2 == 2)
             {
                 const float* c = filter.coefficients->getRawCoefficients();
                 b0 = c[0]; b1 = c[1]; b2 = c[2]; a1 = c[3]; a2 = c[4];
@@ -1022,15 +1023,6 @@ namespace
 float KeyFilterState::processSample (const juce::dsp::IIR::Filter<float>& filter, int ch, float input) noexcept
 {
     return Biquad (filter).step (input, lv1[ch], lv2[ch]);
-}
-
-void KeyFilterState::snapToZero (int channels) noexcept
-{
-    for (int ch = 0; ch < channels; ++ch)
-    {
-        juce::dsp::util::snapToZero (lv1[ch]);
-        juce::dsp::util::snapToZero (lv2[ch]);
-    }
 }
 
 //==============================================================================

@@ -659,7 +659,9 @@ void TolWispAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce
 
     keyChannelCount = 0;
 
-    if (auto* keyBus = getBus (true, keyBusIndex); keyBus != nullptr && keyBus->isEnabled())
+    // A disabled bus has no channels (JUCE recounts the buses whenever a layout
+    // changes), so the count stands in for isEnabled(), which counts the layout's bits.
+    if (const auto* keyBus = getBus (true, keyBusIndex); keyBus != nullptr)
     {
         const int first = getChannelIndexInProcessBlockBuffer (true, keyBusIndex, 0);
         const int count = keyBus->getNumberOfChannels();
