@@ -831,13 +831,31 @@ namespace
         {
             const auto& line = p.lookAheadLine.channels[ch];
             const float* keyRing = line.keyRing.data();
-            unsigned readPos = line.readPos, writePos = line.writePos;
 
-            for (int i = 0; i < n; ++i)
+            if constexpr (moving)
             {
-                level[ch][i] = std::abs (keyRing[readPos]);
-                writePos = wrapSum (writePos, 1u, length);
-                readPos = wrapSum (writePos, (unsigned) at<moving> (r.lookAhead, i), length);
+                unsigned readPos = line.readPos, writePos = line.writePos;
+
+                for (int i = 0; i < n; ++i)
+                {
+                    level[ch][i] = std::abs (keyRing[readPos]);
+                    writePos = wrapSum (writePos, 1u, length);
+                    readPos = wrapSum (writePos, (unsigned) r.lookAhead[i], length);
+                }
+            }
+            else
+            {
+                // A fixed look-ahead reads consecutive keys after the first (sample i at
+                // writePos + i + LA), in at most two runs, without a chain through the positions.
+                level[ch][0] = std::abs (keyRing[line.readPos]);
+                const unsigned first = wrapSum (wrapSum (line.writePos, 1u, length), (unsigned) r.lookAhead[0], length);
+                const int beforeWrap = juce::jmin (n - 1, (int) (length - first));
+
+                for (int i = 0; i < beforeWrap; ++i)
+                    level[ch][i + 1] = std::abs (keyRing[first + (unsigned) i]);
+
+                for (int i = beforeWrap; i < n - 1; ++i)
+                    level[ch][i + 1] = std::abs (keyRing[i - beforeWrap]);
             }
 
             if constexpr (! feedback)
@@ -875,38 +893,47 @@ namespace
             const float* keys = key[ch];
             float keyLevel = b.keyLevel[ch];
 
-            for (int i = 0; i < n; ++i)
+            // One loop for a shown editor and one without its branch.
+            const auto runChannel = [&] (auto editorOpen)
             {
-                const float gIn = at<moving> (r.gIn, i), gOut = at<moving> (r.gOut, i), gM = at<moving> (r.gM, i);
-                const float w = at<moving> (r.wet, i), d = at<moving> (r.dry, i), gDet = at<moving> (r.gDet, i);
-                const int la = at<moving> (r.lookAhead, i);
-                const unsigned wp = fade.writePos;
-                keyLevel = level[ch][i];
-
-                const float x = samples[i];
-                const float keySample = keys[i];
-
-                scheduleLookAheadGain (fade, (int) length, la, gain[ch][i]);
-                const float gLA = fade.lookAheadGain;
-
-                const float e = delayRing[wp];
-                const float eIn = e * gIn;
-                const float y = (((gOut * w) * gLA) * eIn + e * d) * gM;
-                samples[i] = y;
-
-                if (b.editorOpen)
+                for (int i = 0; i < n; ++i)
                 {
-                    keyLevel = std::abs (keyRing[wp]);
+                    const float gIn = at<moving> (r.gIn, i), gOut = at<moving> (r.gOut, i), gM = at<moving> (r.gM, i);
+                    const float w = at<moving> (r.wet, i), d = at<moving> (r.dry, i), gDet = at<moving> (r.gDet, i);
+                    const int la = at<moving> (r.lookAhead, i);
+                    const unsigned wp = fade.writePos;
+                    keyLevel = level[ch][i];
 
-                    if (b.meters)
-                        feedMeters (p, ch, b.inputShowsKey ? keyLevel : std::abs (eIn), gLA * w + d, std::abs (y));
+                    const float x = samples[i];
+                    const float keySample = keys[i];
+
+                    scheduleLookAheadGain (fade, (int) length, la, gain[ch][i]);
+                    const float gLA = fade.lookAheadGain;
+
+                    const float e = delayRing[wp];
+                    const float eIn = e * gIn;
+                    const float y = (((gOut * w) * gLA) * eIn + e * d) * gM;
+                    samples[i] = y;
+
+                    if constexpr (decltype (editorOpen)::value)
+                    {
+                        keyLevel = std::abs (keyRing[wp]);
+
+                        if (b.meters)
+                            feedMeters (p, ch, b.inputShowsKey ? keyLevel : std::abs (eIn), gLA * w + d, std::abs (y));
+                    }
+
+                    delayRing[wp] = x;
+                    keyRing[wp] = keySample * gDet;
+                    fade.writePos = wrapSum (wp, 1u, length);
+                    fade.readPos = wrapSum (fade.writePos, (unsigned) la, length);
                 }
+            };
 
-                delayRing[wp] = x;
-                keyRing[wp] = keySample * gDet;
-                fade.writePos = wrapSum (wp, 1u, length);
-                fade.readPos = wrapSum (fade.writePos, (unsigned) la, length);
-            }
+            if (b.editorOpen)
+                runChannel (std::true_type {});
+            else
+                runChannel (std::false_type {});
 
             fade.storeTo (line);
             b.keyLevel[ch] = keyLevel;
