@@ -4,6 +4,7 @@
 
 #include "ControlsTestSupport.h"
 #include "EditorTestSupport.h"
+#include "EngineTestSupport.h"
 #include "FreshUserHome.h"
 
 #include "TolWispAudioProcessorEditor.h"
@@ -402,13 +403,7 @@ TEST (EditorBindings, ALookAheadTimeBeyondTheSwitchRangeIsShownAtItsEndAndKept)
 {
     TolWispAudioProcessor p;
     p.prepareToPlay (48000.0, 256);
-    juce::MemoryBlock blob;
-    p.getStateInformation (blob);
-    auto document = juce::AudioProcessor::getXmlFromBinary (blob.getData(), (int) blob.getSize());
-    ASSERT_NE (document, nullptr);
-    document->setAttribute (AHE_ON_OFF_ID, 1);
-    document->setAttribute (AHE_ID, 30.0);
-    juce::AudioProcessor::copyXmlToBinary (*document, blob);
+    const auto blob = test::stateWithLookAhead (p, 30.0);
 
     const auto savedLookAhead = [&p]
     {

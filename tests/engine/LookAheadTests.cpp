@@ -121,13 +121,7 @@ TEST_F (LookAhead, SingleDropLandsOnTheDelayedTransient)
 TEST_F (LookAhead, StoredTimeBeyondTwentyMsStartsTheFadeThatFarAheadAndSavesBack)
 {
     useFastAttack (processor);
-    juce::MemoryBlock blob;
-    processor.getStateInformation (blob);
-    auto document = juce::AudioProcessor::getXmlFromBinary (blob.getData(), (int) blob.getSize());
-    ASSERT_NE (document, nullptr);
-    document->setAttribute (AHE_ON_OFF_ID, 1);
-    document->setAttribute (AHE_ID, 30.0);
-    juce::AudioProcessor::copyXmlToBinary (*document, blob);
+    const auto blob = stateWithLookAhead (processor, 30.0);
     processor.setStateInformation (blob.getData(), (int) blob.getSize());
     settle (12);
     const int la = 1440;   // 30 ms at 48 kHz

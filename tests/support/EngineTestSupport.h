@@ -59,6 +59,21 @@ inline std::vector<float> stepSignal (float before, float after, int stepAt, int
     return s;
 }
 
+/** The processor's state as a host stores it, with look-ahead on at `milliseconds`. */
+inline juce::MemoryBlock stateWithLookAhead (TolWispAudioProcessor& p, double milliseconds)
+{
+    juce::MemoryBlock blob;
+    p.getStateInformation (blob);
+    auto document = juce::AudioProcessor::getXmlFromBinary (blob.getData(), (int) blob.getSize());
+    EXPECT_NE (document, nullptr);
+    if (document == nullptr)
+        return blob;
+    document->setAttribute (AHE_ON_OFF_ID, 1);
+    document->setAttribute (AHE_ID, milliseconds);
+    juce::AudioProcessor::copyXmlToBinary (*document, blob);
+    return blob;
+}
+
 /** Feeds `input` (one vector per buffer channel) through the processor in blocks
     and returns what the processor left in every buffer channel. */
 inline Channels processSignal (TolWispAudioProcessor& p, const Channels& input, int blockSize)
