@@ -91,12 +91,24 @@ juce::String textFromUntrustedUtf8 (const void* data, size_t numBytes)
     return juce::String::fromUTF8 (clean.data(), (int) clean.size());
 }
 
-std::unique_ptr<juce::XmlElement> parseDocument (const juce::String& text)
+std::unique_ptr<juce::XmlElement> parseDocument (const juce::String& text, juce::String* whyNot)
 {
-    if (! nestsWithinLimit (text))
-        return {};
+    const auto refuse = [whyNot] (const juce::String& reason)
+    {
+        if (whyNot != nullptr)
+            *whyNot = reason;
+    };
 
-    return juce::XmlDocument::parse (text);
+    if (! nestsWithinLimit (text))
+    {
+        refuse ("its elements nest deeper than " + juce::String (maxNestingDepth) + " levels");
+        return {};
+    }
+
+    auto document = juce::XmlDocument::parse (text);
+    if (document == nullptr)
+        refuse ("it is not an XML document");
+    return document;
 }
 
 std::unique_ptr<juce::XmlElement> parseDocumentFile (const juce::File& file, juce::String* whyNot)
@@ -125,14 +137,7 @@ std::unique_ptr<juce::XmlElement> parseDocumentFile (const juce::File& file, juc
     if ((juce::int64) bytes.getSize() > maxDocumentFileBytes)
         return refuse (tooLarge);
 
-    const auto text = textFromUntrustedUtf8 (bytes.getData(), bytes.getSize());
-    if (! nestsWithinLimit (text))
-        return refuse ("its elements nest deeper than " + juce::String (maxNestingDepth) + " levels");
-
-    auto document = juce::XmlDocument::parse (text);
-    if (document == nullptr)
-        return refuse ("it is not an XML document");
-    return document;
+    return parseDocument (textFromUntrustedUtf8 (bytes.getData(), bytes.getSize()), whyNot);
 }
 
 bool writeDocumentFile (const juce::XmlElement& element, const juce::File& target)

@@ -10,8 +10,9 @@
 namespace tolwisp
 {
 /** Parses a document, or gives null when the text is not XML or nests deeper
-    than any document of this plug-in could (the parser recurses per level). */
-std::unique_ptr<juce::XmlElement> parseDocument (const juce::String& text);
+    than any document of this plug-in could (the parser recurses per level).
+    When `whyNot` is given it receives the reason of a refusal. */
+std::unique_ptr<juce::XmlElement> parseDocument (const juce::String& text, juce::String* whyNot = nullptr);
 
 /** Text of untrusted bytes meant as UTF-8: a leading byte-order mark is
     dropped and every byte that is not part of a well-formed sequence becomes
