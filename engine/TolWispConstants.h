@@ -56,6 +56,9 @@ inline constexpr const char* PlugNameAtt                = "PlugNameAtt";
 inline constexpr const char* IsPresetOutOfChooser       = "IsPresetOutOfChooser";
 inline constexpr const char* PresetFile                 = "PresetFile";
 
+// The value of PlugNameAtt in every document of this product.
+inline constexpr const char* plugNameValue = "tolWispQor";
+
 // Tag of the state tree and of every preset document.
 inline constexpr const char* savedParamsTag = "SavedParams";
 inline constexpr const char* parametersStateId = "PARAMETERS";

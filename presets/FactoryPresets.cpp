@@ -1,4 +1,5 @@
 #include "FactoryPresets.h"
+#include "StateDocument.h"
 #include "TolWispConstants.h"
 #include "UserSettings.h"
 #include "XmlFiles.h"
@@ -58,13 +59,22 @@ juce::String builtInDefaultPreset()
     return juce::String::fromUTF8 (BinaryData::BuiltInDefaultPreset_xml, BinaryData::BuiltInDefaultPreset_xmlSize);
 }
 
+std::unique_ptr<juce::XmlElement> presetDocumentOrBuiltInDefault (const juce::File& file, bool& builtIn)
+{
+    auto document = parseDocumentFile (file);
+    builtIn = document == nullptr;
+    return builtIn ? parseDocument (builtInDefaultPreset()) : std::move (document);
+}
+
 void writePresetFile (const juce::String& text, const juce::String& path)
 {
-    if (! juce::File::isAbsolutePath (path))
+    const auto file = StateDocument::fileFromPath (path);
+
+    if (file == juce::File())
         return;
 
     if (auto document = parseDocument (text))
-        writeDocumentFile (*document, juce::File (path));
+        writeDocumentFile (*document, file);
 }
 
 juce::File factoryPresetFile (const juce::String& folder, const FactoryPreset& preset)
@@ -87,5 +97,16 @@ void installFactoryPresets (const juce::String& folder)
     const juce::String noDefaultPreset;
     const bool installed = true;
     writeSettings (&height, &sizeStep, &folder, &noDefaultPreset, &installed);
+}
+
+void installFactoryPresetsOnFirstUse()
+{
+    bool installed = false;
+    readSettings (nullptr, nullptr, nullptr, nullptr, &installed);
+
+    const auto folder = defaultPresetFolderPath();
+
+    if (! installed && ! juce::File (folder).exists())
+        installFactoryPresets (folder);
 }
 } // namespace tolwisp

@@ -1,11 +1,12 @@
 #pragma once
 
 // The factory presets and the built-in default preset carried inside the
-// library, and the writing of preset files.
+// library, their installation, and the writing of preset files.
 
 #include <juce_core/juce_core.h>
 
 #include <array>
+#include <memory>
 
 namespace tolwisp
 {
@@ -26,6 +27,10 @@ inline constexpr const char* presetFileExtension = ".tvp";
 /** The preset applied when no usable default preset file exists. */
 juce::String builtInDefaultPreset();
 
+/** The document of a preset file; the built-in default preset's when the file
+    is missing or does not parse, and then `builtIn` is set. */
+std::unique_ptr<juce::XmlElement> presetDocumentOrBuiltInDefault (const juce::File& file, bool& builtIn);
+
 /** Writes one preset document, given as text, to the file at the path; a file
     that cannot be created or a text that does not parse is skipped. */
 void writePresetFile (const juce::String& text, const juce::String& path);
@@ -34,6 +39,11 @@ void writePresetFile (const juce::String& text, const juce::String& path);
     separator) and records a fresh installation in the settings. Touches no
     other file in the folder. */
 void installFactoryPresets (const juce::String& folder);
+
+/** First use on this account: installs the factory presets into the default
+    preset folder unless the settings record an installation or the folder
+    exists already. */
+void installFactoryPresetsOnFirstUse();
 
 /** The file of a preset below a preset folder. */
 juce::File factoryPresetFile (const juce::String& folder, const FactoryPreset& preset);

@@ -1,11 +1,12 @@
 #pragma once
 
-// The box of the preset bar: its menu lists the preset folder tree, then
-// "Default" and the sub-menu "Options" with the preset file actions.
+// The box of the preset bar: its menu shows the preset library's tree, then
+// "Default" and the sub-menu "Options" whose items run the library's preset
+// file actions. It shows the library and forwards to it.
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-#include "PresetDialogs.h"
+#include "PresetLibrary.h"
 
 #include <atomic>
 #include <map>
@@ -17,46 +18,53 @@ class TolWispAudioProcessor;
 struct PresetSelectionState;
 class PresetComboBox;
 
-class MyComboBox : public juce::ComboBox
+class MyComboBox : public juce::ComboBox, private PresetLibrary::Display
 {
 public:
     MyComboBox (TolWispAudioProcessor& processor, PresetComboBox& presetBox);
     ~MyComboBox() override;
 
-    /** Rebuilds the menu from the folder; idOfNamedPreset then names the
-        listed file called `name` (with extension, any case), or is -1. */
+    /** Lists the folder again and rebuilds the menu; see PresetLibrary. */
     void setPresetFolder (const juce::String& folderPath, const juce::String& name);
-    bool buildPresetMenu (const juce::File& folder, juce::PopupMenu& menu, const juce::String& name);
+
+    /** Fills one menu level from one level of the library's tree; true when it
+        added anything. */
+    bool buildPresetMenu (const PresetLibrary::Folder& folder, juce::PopupMenu& menu);
 
     // The actions of "Options".
-    void loadPresetFromChooser();
-    void savePresetToFile();
-    void saveAsPreset();
-    void saveAsDefaultPreset();
-    void deleteCurrentPreset();
-    void choosePresetFolder();
-    void restoreFactoryPresets();
+    void loadPresetFromChooser() { library.loadPresetFromChooser(); }
+    void savePresetToFile() { library.savePresetToFile(); }
+    void saveAsPreset() { library.saveAsPreset(); }
+    void saveAsDefaultPreset() { library.saveAsDefaultPreset(); }
+    void deleteCurrentPreset() { library.deleteCurrentPreset(); }
+    void choosePresetFolder() { library.choosePresetFolder(); }
+    void restoreFactoryPresets() { library.restoreFactoryPresets(); }
 
     /** Where the actions ask their questions; the native dialogs unless replaced. */
-    void setDialogs (std::unique_ptr<PresetDialogs> replacement) { dialogs = std::move (replacement); }
+    void setDialogs (std::unique_ptr<PresetDialogs> replacement) { library.setDialogs (std::move (replacement)); }
 
+    PresetLibrary library;
+
+    // The library's lists and selection, as the bar reads them.
     PresetComboBox* presetBox;
-    juce::File presetFolder;
-    juce::String defaultPresetFile;
-    std::map<int, juce::String> presetIdToPath;
-    bool defaultPresetFileSet = false;
-    int presetCount = 1;
+    const juce::File& presetFolder;
+    const juce::String& defaultPresetFile;
+    std::map<int, juce::String>& presetIdToPath;
+    const bool& defaultPresetFileSet;
+    const int& presetCount;
     TolWispAudioProcessor* processor;
     std::atomic<int>& chosenPresetId;
     std::atomic<bool>& presetOutOfChooser;
     PresetSelectionState& selection;
     juce::PopupMenu optionsMenu;
-    int idOfNamedPreset = -1;
+    const int& idOfNamedPreset;
 
 private:
-    void writePresetDocument (const juce::File& file) const;
-
-    std::unique_ptr<PresetDialogs> dialogs;
+    void presetsListed() override;
+    void select (int id, juce::NotificationType notification) override { setSelectedId (id, notification); }
+    void showText (const juce::String& text) override { setText (text, juce::dontSendNotification); }
+    void showEntry (int id) override;
+    juce::Component* dialogParent() override { return this; }
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MyComboBox)
 };

@@ -1,11 +1,10 @@
+// The preset bar: its start text and layout, the buttons and the box forwarding
+// to the preset library, and the modified marker.
+
 #include "PresetComboBox.h"
 
-#include "FactoryPresets.h"
 #include "Palette.h"
-#include "PresetDocument.h"
 #include "TolWispAudioProcessor.h"
-#include "UserSettings.h"
-#include "XmlFiles.h"
 
 #include <cmath>
 
@@ -33,7 +32,7 @@ PresetComboBox::PresetComboBox (TolWispAudioProcessor& p)
         chosenPresetId.store (1);
         text = "Default";
     }
-    else if (! presetOutOfChooser && id >= 1 && id <= comboBox.presetCount)
+    else if (! presetOutOfChooser && comboBox.library.isEntry (id))
     {
         text = entryText (id);
     }
@@ -92,29 +91,19 @@ void PresetComboBox::setBoundsAndScale (float x, float y, float w, float h, floa
 
 void PresetComboBox::buttonClicked (juce::Button* button)
 {
-    if (button == &previousButton)
-    {
-        if (chosenPresetId.fetch_sub (1) - 1 < 1)
-            chosenPresetId.store (comboBox.presetCount);
-    }
-    else if (button == &nextButton)
-    {
-        if (chosenPresetId.fetch_add (1) + 1 > comboBox.presetCount)
-            chosenPresetId.store (1);
-    }
-    else
-    {
-        return;
-    }
+    auto& library = comboBox.library;
 
-    comboBox.setSelectedId (chosenPresetId.load(), juce::sendNotificationSync);
+    if (button == &previousButton)
+        comboBox.setSelectedId (library.stepToPrevious(), juce::sendNotificationSync);
+    else if (button == &nextButton)
+        comboBox.setSelectedId (library.stepToNext(), juce::sendNotificationSync);
 }
 
 void PresetComboBox::comboBoxChanged (juce::ComboBox*)
 {
     const int id = comboBox.getSelectedId();
 
-    if (id < 1 || id > comboBox.presetCount)
+    if (! comboBox.library.isEntry (id))
     {
         comboBox.setSelectedId (chosenPresetId.load(), juce::dontSendNotification);
 
@@ -128,36 +117,7 @@ void PresetComboBox::comboBoxChanged (juce::ComboBox*)
     }
 
     markerText = "-";
-    presetOutOfChooser = false;
-    chosenPresetId.store (id);
-    presetModified.store (false);
-    allPresetValues.store (true);
-    selection.setPresetFile (juce::File());
-
-    if (id != 1 || comboBox.defaultPresetFileSet)
-    {
-        const auto& path = comboBox.presetIdToPath[id];
-        selection.setPresetFile (juce::File::isAbsolutePath (path) ? juce::File (path) : juce::File());
-    }
-
-    std::unique_ptr<juce::XmlElement> document;
-
-    if (selection.getPresetFile() != juce::File() && selection.getPresetFile().exists())
-        document = parseDocumentFile (selection.getPresetFile());
-
-    if (document == nullptr)
-    {
-        chosenPresetId.store (1);
-        document = parseDocument (builtInDefaultPreset());
-    }
-
-    processor->presetSelection.presetChangeWatch.store (false);
-
-    if (document == nullptr || document->getStringAttribute (PlugNameAtt) != plugNameValue)
-        return;
-
-    applyPresetDocument (*processor, *document);
-    processor->refreshAllParameters();
+    comboBox.library.applyEntry (id);
 }
 
 void PresetComboBox::updateModifiedMarker()

@@ -6,6 +6,8 @@
 
 #include <juce_core/juce_core.h>
 
+#include "TolWispConstants.h"   // plugNameValue, which the settings file carries too
+
 namespace tolwisp
 {
 // Sub paths below the user's application-data folder, spelled with
@@ -15,7 +17,6 @@ inline constexpr const char* presetsSubPath = "Tolvark\\Presets\\tolWisp_Qor\\";
 inline constexpr const char* settingsFileName = "tolWisp_Qor.tvo";
 inline constexpr const char* defaultPresetFileName = "default.tvp";
 inline constexpr const char* settingsRootTag = "tolWispPreferencesTag";
-inline constexpr const char* plugNameValue = "tolWispQor";
 
 /** The five values of the settings file, with the defaults a reader gives
     for a missing file or attribute. */

@@ -1,0 +1,109 @@
+#pragma once
+
+// The presets behind the preset bar: the preset folder tree with its menu ids,
+// stepping through them, applying a preset to the processor, and the seven
+// preset file actions. The box and the bar only show it and forward to it.
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include "PresetDialogs.h"
+
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace tolwisp
+{
+class TolWispAudioProcessor;
+struct PresetSelectionState;
+
+class PresetLibrary
+{
+public:
+    /** One level of the listed tree: the sub-folders that hold presets, then the
+        level's own preset files, each in the order the menu lists them. */
+    struct Folder
+    {
+        struct Entry
+        {
+            int id;
+            juce::String name;   // the file name without extension
+        };
+
+        juce::String name;
+        std::vector<Folder> folders;
+        std::vector<Entry> presets;
+    };
+
+    /** What the actions ask of whatever shows the library; without one they
+        show nothing. */
+    struct Display
+    {
+        virtual ~Display() = default;
+        virtual void presetsListed() {}                               // the tree was listed again
+        virtual void select (int /*id*/, juce::NotificationType) {}   // 0 selects no entry
+        virtual void showText (const juce::String&) {}
+        virtual void showEntry (int /*id*/) {}                        // the entry's own text, without a marker
+        virtual juce::Component* dialogParent() { return nullptr; }
+    };
+
+    /** Lists the preset folder that the settings name and takes the recorded
+        default preset file as the entry "Default". */
+    explicit PresetLibrary (TolWispAudioProcessor& processor);
+
+    void setDisplay (Display* newDisplay) { display = newDisplay != nullptr ? newDisplay : &noDisplay; }
+
+    /** Where the actions ask their questions; the native dialogs unless replaced. */
+    void setDialogs (std::unique_ptr<PresetDialogs> replacement) { dialogs = std::move (replacement); }
+
+    /** Lists the folder's tree again; idOfNamedPreset then names the listed
+        file called `name` (with extension, any case), or is -1. */
+    void setPresetFolder (const juce::String& folderPath, const juce::String& name);
+    const Folder& tree() const { return root; }
+
+    /** 1 is "Default", 2 to presetCount the listed files. */
+    bool isEntry (int id) const { return id >= 1 && id <= presetCount; }
+
+    /** Moves the chosen id one entry on or back, round from either end (from no
+        entry, next gives "Default" and previous the last), and gives it. */
+    int stepToNext();
+    int stepToPrevious();
+
+    /** Makes the entry the current preset and applies its file; a missing or
+        unreadable file applies the built-in default preset under id 1. */
+    void applyEntry (int id);
+
+    // The seven actions of "Options".
+    void loadPresetFromChooser();
+    void savePresetToFile();
+    void saveAsPreset();
+    void saveAsDefaultPreset();
+    void deleteCurrentPreset();
+    void choosePresetFolder();
+    void restoreFactoryPresets();
+
+    // Written only by the library; the box shows them under the same names.
+    juce::File presetFolder;
+    juce::String defaultPresetFile;                 // as the settings record it
+    std::map<int, juce::String> presetIdToPath;     // id 1: the recorded default preset file, or empty
+    bool defaultPresetFileSet = false;
+    int presetCount = 1;
+    int idOfNamedPreset = -1;
+
+private:
+    bool listFolder (const juce::File& folder, Folder& level, const juce::String& name);
+    bool applyPreset (juce::XmlElement* document);
+    void writePresetDocument (const juce::File& file);
+    juce::File choose (const juce::String& title, const juce::String& pattern, int flags);
+    bool ask (const juce::String& title, const juce::String& message);
+
+    TolWispAudioProcessor& processor;
+    PresetSelectionState& selection;
+    Folder root;
+    std::unique_ptr<PresetDialogs> dialogs;
+    Display noDisplay;
+    Display* display = &noDisplay;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PresetLibrary)
+};
+} // namespace tolwisp
