@@ -1,3 +1,6 @@
+// The factory preset table, its embedded texts, the built-in default preset,
+// and installing the set into a preset folder.
+
 #include "FactoryPresets.h"
 #include "StateDocument.h"
 #include "TolWispConstants.h"
