@@ -45,7 +45,8 @@ public:
 
     PresetLibrary library;
 
-    // The library's lists and selection, as the bar reads them.
+    // The owning bar, views of the library's lists (only the library writes
+    // them), the processor and its preset selection, and the options.
     PresetComboBox* presetBox;
     const juce::File& presetFolder;
     const juce::String& defaultPresetFile;
