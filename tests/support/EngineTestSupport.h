@@ -146,24 +146,14 @@ protected:
     }
 
     /** Selects the key bus the way the editor's side-chain toggle does. */
-    void keyFromSideChain (bool on)
-    {
-        processor.editorControlLinks.sideChainSet.value = on;
-        processor.refreshAllParameters();
-    }
+    void keyFromSideChain (bool on) { processor.setSideChainKey (on); }
 
     void setLookAhead (bool on, float ms = 0.0f)
     {
-        processor.editorControlLinks.lookAheadOn.value = on;
-        processor.editorControlLinks.lookAheadTime.value = ms;
-        processor.refreshAllParameters();
+        processor.setLookAhead (on);
+        processor.setLookAheadMs (ms);
     }
 
-    void setAudition (bool on)
-    {
-        processor.editorControlLinks.audition.value = on;
-        processor.auditionOn = on;
-        processor.selectProcessMode();
-    }
+    void setAudition (bool on) { processor.setAudition (on); }
 };
 } // namespace tolwisp::test
