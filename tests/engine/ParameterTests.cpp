@@ -262,7 +262,7 @@ TEST (ProcessorLatency, LineLengthIsFortyMillisecondsAtEveryRate)
     const Case cases[] = { { 44100.0, 1764 }, { 48000.0, 1920 }, { 96000.0, 3840 }, { 192000.0, 7680 } };
 
     TolWispAudioProcessor processor;
-    processor.editorControlLinks.lookAheadOn.value = true;
+    processor.setLookAhead (true);
 
     for (const auto& c : cases)
     {

@@ -28,11 +28,10 @@ juce::MemoryBlock stateBlob (const Switches& s, const char* presetName)
     TolWispAudioProcessor source;
     setParameter (source, THRESHOLD_ID, -30.0f);
     setParameter (source, FEEDBACK_ID, s.feedback ? 1.0f : 0.0f);
-    auto& links = source.editorControlLinks;
-    links.audition.value = s.audition;
-    links.lookAheadOn.value = s.lookAhead;
-    links.lookAheadTime.value = s.lookAheadMs;
-    links.sideChainSet.value = s.sideChain;
+    source.setAudition (s.audition);
+    source.setLookAhead (s.lookAhead);
+    source.setLookAheadMs (s.lookAheadMs);
+    source.setSideChainKey (s.sideChain);
     source.presetSelection.setPresetFile (
         juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile (presetName));
 

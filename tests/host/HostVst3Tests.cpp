@@ -119,10 +119,10 @@ juce::MemoryBlock stateWith (const Switches& s, std::initializer_list<std::pair<
     source.parameters.getParameter (tolwisp::FEEDBACK_ID)->setValueNotifyingHost (s.feedback ? 1.0f : 0.0f);
     for (const auto& [id, value] : values)
         set (id, value);
-    source.editorControlLinks.audition.value = s.audition;
-    source.editorControlLinks.lookAheadOn.value = s.lookAhead;
-    source.editorControlLinks.lookAheadTime.value = s.lookAheadMs;
-    source.editorControlLinks.sideChainSet.value = s.sideChain;
+    source.setAudition (s.audition);
+    source.setLookAhead (s.lookAhead);
+    source.setLookAheadMs (s.lookAheadMs);
+    source.setSideChainKey (s.sideChain);
 
     juce::MemoryBlock state;
     source.getStateInformation (state);
