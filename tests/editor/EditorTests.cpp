@@ -404,37 +404,23 @@ TEST (EditorBindings, AStateRestoredOffTheMessageThreadSetsWhatTheControlsWouldH
 {
     // Off the message thread the restore may not touch the open editor's controls and
     // calls the setters itself; the processor must end up as after the controls' handlers.
-    struct Switches
-    {
-        bool feedback = false, audition = false, lookAhead = false, sideChain = false, detectorOnly = false;
-        float lookAheadMs = 0.0f;
-    };
+    using test::Switches;
     const auto stateOf = [] (const Switches& s)
     {
-        TolWispAudioProcessor source;
-        setParameter (source, INPUT_ID, 6.0f);
-        setParameter (source, FEEDBACK_ID, s.feedback ? 1.0f : 0.0f);
-        source.setInputSliderMode (s.detectorOnly);
-        source.setSideChainKey (s.sideChain);
-        source.setAudition (s.audition);
-        source.setLookAhead (s.lookAhead);
-        source.setLookAheadMs (s.lookAheadMs);
-        juce::MemoryBlock blob;
-        source.getStateInformation (blob);
-        return blob;
+        return test::stateWithSwitches (s, [] (TolWispAudioProcessor& source) { setParameter (source, INPUT_ID, 6.0f); });
     };
     const auto restore = [] (TolWispAudioProcessor& p, const juce::MemoryBlock& blob)
     {
         p.setStateInformation (blob.getData(), (int) blob.getSize());
     };
 
-    const auto start = stateOf ({ true, true, true, true, true, 5.0f });
+    const auto start = stateOf ({ true, true, true, true, 5.0f, true });
     const Switches cases[] = {
         {},
-        { false, true, true, false, false, 20.0f },    // look-ahead audition
-        { true, false, false, true, true, 0.0f },      // feedback, keyed from the side chain, input to the detector only
-        { false, false, true, true, false, 30.0f },    // a time beyond the switch's range
-        { true, false, true, false, true, 0.0f },
+        { false, true, true, false, 20.0f, false },    // look-ahead audition
+        { true, false, false, true, 0.0f, true },      // feedback, keyed from the side chain, input to the detector only
+        { false, false, true, true, 30.0f, false },    // a time beyond the switch's range
+        { true, false, true, false, 0.0f, true },
     };
 
     for (const auto& c : cases)
