@@ -151,15 +151,16 @@ public:
     // The non-automated settings. Each setter is the one place that stores its
     // setting: the engine's field, the value the state saves (the editor link),
     // the dirty flags and the processing mode or latency that follow. The editor's
-    // controls and refreshAllParameters both call them; the editor keeps only its
-    // own reactions (colours, the preset-modified check).
+    // handlers call them and keep only their own reactions (colours, the preset-
+    // modified check); a restored state's link values reach them through
+    // refreshAllParameters, directly or through the linked controls.
     void setInputSliderMode (bool detectorOnly);
     void setLookAhead (bool on);
     void setLookAheadMs (float ms);
     void setSideChainKey (bool fromSideChainBus);
     void setAudition (bool on);
     void setInputMonitorShowsKey (bool showsKey);
-    void setMeterZoom (float rangeDb);   // message thread: the zoom the state keeps
+    void setMeterZoom (float rangeDb);   // the meter zoom the state keeps
 
     void inputRouting (float linearGain);
     void selectProcessMode();
