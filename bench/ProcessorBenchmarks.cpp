@@ -30,13 +30,11 @@ void configure (TolWispAudioProcessor& p, int mode)
     setParameter (p, RELEASE_ID, releaseMs);
     setParameter (p, FEEDBACK_ID, mode == modeFeedback || mode == modeLookAheadFeedback ? 1.0f : 0.0f);
     const bool audition = mode == modeAudition || mode == modeLookAheadAudition;
-    // prepareToPlay re-applies the stored audition and look-ahead settings.
-    p.editorControlLinks.audition.value = audition;
-    p.auditionOn = audition;
+    // prepareToPlay re-applies these stored settings.
+    p.setAudition (audition);
     p.setLookAhead (mode >= modeLookAhead);
     // A real look-ahead time, so the gain-ramp scheduler has work to do.
-    p.editorControlLinks.lookAheadTime.value = lookAheadMs;
-    p.selectProcessMode();
+    p.setLookAheadMs (lookAheadMs);
 }
 
 namespace

@@ -63,7 +63,7 @@ void CompGraph::sliderValueChanged (juce::Slider* slider)
 
     const double v = slider->getValue();
     *graphRange = (float) v;
-    processor.editorControlLinks.fZoom.value = *graphRange;
+    processor.setMeterZoom (*graphRange);
 
     const float r = *graphRange;
     *graphLabelStep = labelStepForRange (r);

@@ -680,7 +680,7 @@ void TolWispAudioProcessorEditor::setUpControls()
         zoom.valueChanged();
 
         if (links.fZoom.value > -6.0f || links.fZoom.value < -60.0f)
-            links.fZoom.value = -24.0f;
+            processor.setMeterZoom (-24.0f);
         const double stored = links.fZoom.value;
         const bool unchanged = zoom.getValue() == stored;
         zoom.setValue (stored, juce::sendNotificationSync);
@@ -802,10 +802,7 @@ void TolWispAudioProcessorEditor::sliderValueChanged (juce::Slider* slider)
         const float stored = processor.editorControlLinks.lookAheadTime.value;
         if (sw.getValue() >= sw.getMaximum() && stored > t && std::isfinite (stored))
             t = stored;
-        processor.lookAheadMs.store (t);
-        processor.editorControlLinks.lookAheadTime.value = t;
-        processor.lookAheadDirty.store (true);
-        processor.rampsDirty.store (true);
+        processor.setLookAheadMs (t);
         checkPresetModified (g.lookAheadSwitch, snap.lookAheadPosition);
     }
 }
@@ -819,14 +816,11 @@ void TolWispAudioProcessorEditor::buttonClicked (juce::Button* button)
 {
     auto& g = graph;
     auto& snap = processor.presetSnapshot;
-    auto& links = processor.editorControlLinks;
     const bool s = button->getToggleState();
 
     if (button == &g.auditionToggle)
     {
-        processor.auditionOn.store (s);
-        links.audition.value = s;
-        processor.selectProcessMode();
+        processor.setAudition (s);
         checkPresetModified (*button, snap.audition);
     }
     else if (button == &g.inputRoutingToggle)
@@ -836,8 +830,7 @@ void TolWispAudioProcessorEditor::buttonClicked (juce::Button* button)
     }
     else if (button == inputMonitorToggle())
     {
-        processor.inputMonitorShowsKey.store (s);
-        processor.inputMonitorShowsKeyCopy = s;
+        processor.setInputMonitorShowsKey (s);
     }
     else if (button == &g.bypassButton)
     {
@@ -851,10 +844,7 @@ void TolWispAudioProcessorEditor::buttonClicked (juce::Button* button)
         if (auto* monitor = inputMonitorToggle(); monitor != nullptr && ! monitor->getToggleState())
             monitor->setToggleState (true, juce::sendNotificationSync);
 
-        links.sideChainSet.value = s;
-        processor.sideChainKey.store (s ? 1 : 0);
-        processor.setInputSliderMode (processor.inputToDetectorOnly.load());
-        processor.selectProcessMode();
+        processor.setSideChainKey (s);
         checkPresetModified (*button, snap.sideChainSet);
     }
     else if (button == &g.lookAheadButton)

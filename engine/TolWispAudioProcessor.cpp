@@ -221,6 +221,40 @@ void TolWispAudioProcessor::setLookAhead (bool on)
     selectProcessMode();
 }
 
+void TolWispAudioProcessor::setLookAheadMs (float ms)
+{
+    store (lookAheadMs, ms);
+    editorControlLinks.lookAheadTime.value = ms;
+    raise (lookAheadDirty);
+    raise (rampsDirty);
+}
+
+void TolWispAudioProcessor::setSideChainKey (bool fromSideChainBus)
+{
+    editorControlLinks.sideChainSet.value = fromSideChainBus;
+    store (sideChainKey, fromSideChainBus ? 1 : 0);
+    setInputSliderMode (inputToDetectorOnly.load());   // the routing depends on the key's source
+    selectProcessMode();
+}
+
+void TolWispAudioProcessor::setAudition (bool on)
+{
+    store (auditionOn, on);
+    editorControlLinks.audition.value = on;
+    selectProcessMode();
+}
+
+void TolWispAudioProcessor::setInputMonitorShowsKey (bool showsKey)
+{
+    store (inputMonitorShowsKey, showsKey);
+    inputMonitorShowsKeyCopy = showsKey;
+}
+
+void TolWispAudioProcessor::setMeterZoom (float rangeDb)
+{
+    editorControlLinks.fZoom.value = rangeDb;
+}
+
 void TolWispAudioProcessor::setDryWet (float percent)
 {
     const float wet = roundToStep (percent / 100.0f, 1000.0f);
@@ -353,8 +387,8 @@ void TolWispAudioProcessor::refreshAllParameters()
 {
     auto& links = editorControlLinks;
     auto& snap = presetSnapshot;
-    // Linked editor controls are only touched on the message thread; elsewhere the
-    // stored value is applied directly, as the control's handler would have done.
+    // Linked editor controls are only touched on the message thread (their handlers
+    // then call the setters); elsewhere the setter is called directly.
     const bool mayTouchControls = onMessageThread();
     const auto linkedControl = [mayTouchControls] (auto& link) { return mayTouchControls ? link.control : nullptr; };
 
@@ -388,40 +422,23 @@ void TolWispAudioProcessor::refreshAllParameters()
     const float lookAheadPosition = timeToDisplayedPosition (links.lookAheadTime.value, 20.0f);
     snap.lookAheadPosition = std::trunc (lookAheadPosition * 100.0f) / 100.0f;
     if (auto* slider = linkedControl (links.lookAheadTime))
-    {
         slider->setValue (snap.lookAheadPosition, juce::sendNotificationSync);
-    }
     else
-    {
-        store (lookAheadMs, links.lookAheadTime.value.load());
-        raise (lookAheadDirty);
-        raise (rampsDirty);
-    }
+        setLookAheadMs (links.lookAheadTime.value);
 
     setFilterFrequency (snap.filterFreq = getParameterValue (FILTER_FREQ_ID));
 
     snap.sideChainSet = links.sideChainSet.value;
     if (auto* button = linkedControl (links.sideChainSet))
-    {
         button->setToggleState (links.sideChainSet.value, juce::sendNotificationSync);
-    }
     else
-    {
-        store (sideChainKey, links.sideChainSet.value ? 1 : 0);
-        setInputSliderMode (inputToDetectorOnly.load());
-        selectProcessMode();
-    }
+        setSideChainKey (links.sideChainSet.value);
 
     snap.audition = links.audition.value;
     if (auto* button = linkedControl (links.audition))
-    {
         button->setToggleState (links.audition.value, juce::sendNotificationSync);
-    }
     else
-    {
-        store (auditionOn, links.audition.value.load());
-        selectProcessMode();
-    }
+        setAudition (links.audition.value);
 
     snap.feedback = getParameterValue (FEEDBACK_ID) != 0.0f;
     setFeedback (snap.feedback);

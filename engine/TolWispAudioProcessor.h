@@ -136,10 +136,8 @@ public:
     void setInputGain (float dB);
     void setOutputGain (float dB);
     void setMasterGain (float dB);
-    void setInputSliderMode (bool detectorOnly);
     void setRatio (float sliderPosition);
     void setLockTime (float sliderPosition);
-    void setLookAhead (bool on);
     void setDryWet (float percent);
     void setOnOff (bool on);
     void setThreshold (float dB);
@@ -149,6 +147,20 @@ public:
     void setDiode (float k);
     void setFilterFrequency (float hz);
     void setFeedback (bool on);
+
+    // The non-automated settings. Each setter is the one place that stores its
+    // setting: the engine's field, the value the state saves (the editor link),
+    // the dirty flags and the processing mode or latency that follow. The editor's
+    // handlers call them and keep only their own reactions (colours, the preset-
+    // modified check); a restored state's link values reach them through
+    // refreshAllParameters, directly or through the linked controls.
+    void setInputSliderMode (bool detectorOnly);
+    void setLookAhead (bool on);
+    void setLookAheadMs (float ms);
+    void setSideChainKey (bool fromSideChainBus);
+    void setAudition (bool on);
+    void setInputMonitorShowsKey (bool showsKey);
+    void setMeterZoom (float rangeDb);   // the meter zoom the state keeps
 
     void inputRouting (float linearGain);
     void selectProcessMode();

@@ -12,6 +12,7 @@
 #include "ValueText.h"
 
 #include <memory>
+#include <thread>
 
 using namespace tolwisp;
 using tolwisp::test::OpenEditor;
@@ -370,11 +371,11 @@ TEST (EditorBindings, NonAutomatedControlsWriteTheProcessor)
 TEST (EditorBindings, StateAppliedWhileOpenSetsTheLinkedControls)
 {
     TolWispAudioProcessor source;
-    source.editorControlLinks.sideChainSet.value = true;
-    source.editorControlLinks.audition.value = true;
-    source.editorControlLinks.inputSlider.value = true;
-    source.editorControlLinks.lookAheadOn.value = true;
-    source.editorControlLinks.lookAheadTime.value = 20.0f;
+    source.setSideChainKey (true);
+    source.setAudition (true);
+    source.setInputSliderMode (true);
+    source.setLookAhead (true);
+    source.setLookAheadMs (20.0f);
     setParameter (source, THRESHOLD_ID, -20.0f);
     juce::MemoryBlock blob;
     source.getStateInformation (blob);
@@ -397,6 +398,70 @@ TEST (EditorBindings, StateAppliedWhileOpenSetsTheLinkedControls)
     EXPECT_EQ (p.processMode.load(), modeLookAheadAudition);
     // Applying a state is not a change of the preset.
     EXPECT_TRUE (p.presetSelection.presetChangeWatch.load());
+}
+
+TEST (EditorBindings, AStateRestoredOffTheMessageThreadSetsWhatTheControlsWouldHaveSet)
+{
+    // Off the message thread the restore may not touch the open editor's controls and
+    // calls the setters itself; the processor must end up as after the controls' handlers.
+    using test::Switches;
+    const auto stateOf = [] (const Switches& s)
+    {
+        return test::stateWithSwitches (s, [] (TolWispAudioProcessor& source) { setParameter (source, INPUT_ID, 6.0f); });
+    };
+    const auto restore = [] (TolWispAudioProcessor& p, const juce::MemoryBlock& blob)
+    {
+        p.setStateInformation (blob.getData(), (int) blob.getSize());
+    };
+
+    const auto start = stateOf ({ true, true, true, true, 5.0f, true });
+    const Switches cases[] = {
+        {},
+        { false, true, true, false, 20.0f, false },    // look-ahead audition
+        { true, false, false, true, 0.0f, true },      // feedback, keyed from the side chain, input to the detector only
+        { false, false, true, true, 30.0f, false },    // a time beyond the switch's range
+        { true, false, true, false, 0.0f, true },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (testing::Message() << "feedback " << c.feedback << ", audition " << c.audition << ", look-ahead "
+                                         << c.lookAhead << " " << c.lookAheadMs << " ms, side chain " << c.sideChain
+                                         << ", detector only " << c.detectorOnly);
+        const auto blob = stateOf (c);
+        TolWispAudioProcessor clicked, direct;
+        for (auto* p : { &clicked, &direct })
+        {
+            p->prepareToPlay (44100.0, 256);
+            restore (*p, start);
+        }
+        OpenEditor clickedEditor (clicked), directEditor (direct);
+
+        restore (clicked, blob);
+        std::thread worker ([&] { restore (direct, blob); });
+        worker.join();
+
+        EXPECT_EQ (direct.processMode.load(), clicked.processMode.load());
+        EXPECT_EQ (direct.getLatencySamples(), clicked.getLatencySamples());
+        EXPECT_EQ (direct.auditionOn.load(), clicked.auditionOn.load());
+        EXPECT_EQ (direct.lookAheadOn.load(), clicked.lookAheadOn.load());
+        EXPECT_EQ (direct.lookAheadMs.load(), clicked.lookAheadMs.load());
+        EXPECT_EQ (direct.lookAheadDirty.load(), clicked.lookAheadDirty.load());
+        EXPECT_EQ (direct.sideChainKey.load(), clicked.sideChainKey.load());
+        EXPECT_EQ (direct.inputToDetectorOnly.load(), clicked.inputToDetectorOnly.load());
+        EXPECT_EQ (direct.mainInputGainOn.load(), clicked.mainInputGainOn.load());
+        EXPECT_EQ (direct.detectorGainOn.load(), clicked.detectorGainOn.load());
+        EXPECT_EQ (direct.mainInputRamp.getTarget(), clicked.mainInputRamp.getTarget());
+        EXPECT_EQ (direct.detectorGainRamp.getTarget(), clicked.detectorGainRamp.getTarget());
+
+        const auto& d = direct.editorControlLinks;
+        const auto& k = clicked.editorControlLinks;
+        EXPECT_EQ (d.audition.value.load(), k.audition.value.load());
+        EXPECT_EQ (d.lookAheadOn.value.load(), k.lookAheadOn.value.load());
+        EXPECT_EQ (d.lookAheadTime.value.load(), k.lookAheadTime.value.load());
+        EXPECT_EQ (d.sideChainSet.value.load(), k.sideChainSet.value.load());
+        EXPECT_EQ (d.inputSlider.value.load(), k.inputSlider.value.load());
+    }
 }
 
 TEST (EditorBindings, ALookAheadTimeBeyondTheSwitchRangeIsShownAtItsEndAndKept)

@@ -122,7 +122,7 @@ TEST_P (Allocation, ProcessBlockAllocatesNothing)
     const int mode = GetParam();
     enableSideChain (juce::AudioChannelSet::mono());
     processor.editorOpen = true;
-    processor.inputMonitorShowsKey = true;
+    processor.setInputMonitorShowsKey (true);
     setParameter (processor, FEEDBACK_ID, (mode == modeFeedback || mode == modeLookAheadFeedback) ? 1.0f : 0.0f);
     setLookAhead (mode >= modeLookAhead, 8.0f);
     setAudition (mode == modeAudition || mode == modeLookAheadAudition);

@@ -149,9 +149,8 @@ TEST_F (LookAhead, SecondDropIsReplacedWhenSteeperElseQueued)
         TolWispAudioProcessor p;
         prepare (p, sampleRate, blockSize);
         useFastAttack (p);
-        p.editorControlLinks.lookAheadOn.value = true;
-        p.editorControlLinks.lookAheadTime.value = 10.0f;
-        p.refreshAllParameters();
+        p.setLookAhead (true);
+        p.setLookAheadMs (10.0f);
         processSignal (p, Channels (2, std::vector<float> (12 * blockSize)), blockSize);
         ASSERT_EQ (p.lookAheadSamples, 480);
 
@@ -188,9 +187,8 @@ TEST_F (LookAhead, TimeRampsInWholeSamplesOverTenBlocksAndIsClamped)
         const Channels block (2, std::vector<float> (blockSize));
         processSignal (p, block, blockSize);   // the start-up fade, which holds every other ramp
 
-        p.editorControlLinks.lookAheadOn.value = true;
-        p.editorControlLinks.lookAheadTime.value = c.ms;
-        p.refreshAllParameters();
+        p.setLookAhead (true);
+        p.setLookAheadMs (c.ms);
         for (int b = 0; b < 9; ++b)
         {
             processSignal (p, block, blockSize);

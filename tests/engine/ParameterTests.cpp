@@ -202,7 +202,7 @@ TEST_F (ProcessorCallbacks, ModeTableFollowsAuditionLookAheadAndFeedback)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.mode);
-        processor.auditionOn = c.audition;
+        processor.setAudition (c.audition);
         processor.setLookAhead (c.lookAhead);
         setParameter (processor, FEEDBACK_ID, c.feedback ? 1.0f : 0.0f);
         EXPECT_EQ (processor.processMode.load(), c.mode);
@@ -218,15 +218,15 @@ TEST_F (ProcessorCallbacks, ModeTableFollowsAuditionLookAheadAndFeedback)
 
 TEST_F (ProcessorCallbacks, InputGainIsRoutedByDetectorOnlyAndKeySource)
 {
-    struct Case { bool detectorOnly; int sideChainKey; float main, detector; };
+    struct Case { bool detectorOnly, sideChainKey; float main, detector; };
     const float g = dB (12.0f);
-    const Case cases[] = { { false, 0, g, g }, { false, 1, g, 1.0f }, { true, 0, 1.0f, g }, { true, 1, 1.0f, g } };
+    const Case cases[] = { { false, false, g, g }, { false, true, g, 1.0f }, { true, false, 1.0f, g }, { true, true, 1.0f, g } };
 
     setParameter (processor, INPUT_ID, 12.0f);
 
     for (const auto& c : cases)
     {
-        processor.sideChainKey = c.sideChainKey;
+        processor.setSideChainKey (c.sideChainKey);
         processor.setInputSliderMode (c.detectorOnly);
         EXPECT_FLOAT_EQ (processor.mainInputGainOn, c.main) << c.detectorOnly << c.sideChainKey;
         EXPECT_FLOAT_EQ (processor.detectorGainOn, c.detector) << c.detectorOnly << c.sideChainKey;
@@ -262,7 +262,7 @@ TEST (ProcessorLatency, LineLengthIsFortyMillisecondsAtEveryRate)
     const Case cases[] = { { 44100.0, 1764 }, { 48000.0, 1920 }, { 96000.0, 3840 }, { 192000.0, 7680 } };
 
     TolWispAudioProcessor processor;
-    processor.editorControlLinks.lookAheadOn.value = true;
+    processor.setLookAhead (true);
 
     for (const auto& c : cases)
     {

@@ -154,7 +154,6 @@ TEST_F (ProcessorAudio, ThresholdMovedWhileAuditioningIsTheCurvesAfterwards)
     for (const bool lookAhead : { false, true })
     {
         SCOPED_TRACE (lookAhead ? "look-ahead" : "plain");
-        processor.editorControlLinks.lookAheadOn.value = lookAhead;
         processor.setLookAhead (lookAhead);
         setParameter (processor, THRESHOLD_ID, -20.0f);
         settle (12);
@@ -178,7 +177,7 @@ TEST_F (ProcessorAudio, AuditionPlaysTheFilteredKeyTimesTheDetectorGain)
     setParameter (processor, OUTPUT_ID, -12.0f);   // neither output nor master reach the audition
     setParameter (processor, MASTER_ID, -12.0f);
     setAudition (true);
-    processor.inputMonitorShowsKey = true;
+    processor.setInputMonitorShowsKey (true);
     processor.editorOpen = true;
     settle();
     resetMeters (processor);

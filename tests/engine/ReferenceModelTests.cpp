@@ -129,9 +129,9 @@ TEST_P (ReferenceModel, KernelFollowsTheFormulasWithinFloatRounding)
     setParameter (p, DRYWET_ID, 85.0f);
     setParameter (p, FILTER_FREQ_ID, 150.0f);
     setParameter (p, FEEDBACK_ID, c.mode == modeFeedback || c.mode == modeLookAheadFeedback ? 1.0f : 0.0f);
-    p.editorControlLinks.lookAheadOn.value = c.mode >= modeLookAhead;
-    p.editorControlLinks.lookAheadTime.value = c.lookAheadMs;
-    p.editorControlLinks.audition.value = c.mode == modeAudition || c.mode == modeLookAheadAudition;
+    p.setLookAhead (c.mode >= modeLookAhead);
+    p.setLookAheadMs (c.lookAheadMs);
+    p.setAudition (c.mode == modeAudition || c.mode == modeLookAheadAudition);
     prepare (p, 48000.0, c.blockSize);
 
     if (! c.filterOn)

@@ -33,8 +33,7 @@ float rms (const std::vector<float>& s)
 void prepareAudition (TolWispAudioProcessor& p, double rate)
 {
     prepare (p, rate);
-    p.editorControlLinks.audition.value = true;
-    p.refreshAllParameters();
+    p.setAudition (true);
 }
 } // namespace
 

@@ -15,30 +15,16 @@ using namespace tolwisp::test;
 
 namespace
 {
-struct Switches
-{
-    bool feedback = false, audition = false, lookAhead = false, sideChain = false;
-    float lookAheadMs = 0.0f;
-};
-
 /** A saved state of a processor with these switches; each blob names its own
     preset file, so restores really replace the stored path. */
 juce::MemoryBlock stateBlob (const Switches& s, const char* presetName)
 {
-    TolWispAudioProcessor source;
-    setParameter (source, THRESHOLD_ID, -30.0f);
-    setParameter (source, FEEDBACK_ID, s.feedback ? 1.0f : 0.0f);
-    auto& links = source.editorControlLinks;
-    links.audition.value = s.audition;
-    links.lookAheadOn.value = s.lookAhead;
-    links.lookAheadTime.value = s.lookAheadMs;
-    links.sideChainSet.value = s.sideChain;
-    source.presetSelection.setPresetFile (
-        juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile (presetName));
-
-    juce::MemoryBlock blob;
-    source.getStateInformation (blob);
-    return blob;
+    return stateWithSwitches (s, [presetName] (TolWispAudioProcessor& source)
+    {
+        setParameter (source, THRESHOLD_ID, -30.0f);
+        source.presetSelection.setPresetFile (
+            juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile (presetName));
+    });
 }
 
 void restore (TolWispAudioProcessor& p, const juce::MemoryBlock& blob)

@@ -1,6 +1,7 @@
 // The built tolWisp_Qor.vst3 loaded through JUCE's own VST3 hosting, the way a
 // DAW loads it, checked against the processor built into this test binary.
 
+#include "EngineTestSupport.h"
 #include "HostedPlugin.h"
 #include "TolWispAudioProcessor.h"
 #include "UserSettings.h"
@@ -100,33 +101,18 @@ TEST (HostedVst3, FourteenParametersInOrderThenTheWrappersBypass)
 //==============================================================================
 namespace
 {
-struct Switches
-{
-    bool feedback = false, audition = false, lookAhead = false, sideChain = false;
-    float lookAheadMs = 0.0f;
-};
+using tolwisp::test::Switches;
 
 /** A state blob of the processor's defaults with the given switches and a threshold that makes it
     work, then the given parameter values. */
 juce::MemoryBlock stateWith (const Switches& s, std::initializer_list<std::pair<const char*, float>> values = {})
 {
-    TolWispAudioProcessor source;
-    const auto set = [&source] (const char* id, float value)
+    return tolwisp::test::stateWithSwitches (s, [values] (TolWispAudioProcessor& source)
     {
-        source.parameters.getParameter (id)->setValueNotifyingHost (source.parameters.getParameterRange (id).convertTo0to1 (value));
-    };
-    set (tolwisp::THRESHOLD_ID, -30.0f);
-    source.parameters.getParameter (tolwisp::FEEDBACK_ID)->setValueNotifyingHost (s.feedback ? 1.0f : 0.0f);
-    for (const auto& [id, value] : values)
-        set (id, value);
-    source.editorControlLinks.audition.value = s.audition;
-    source.editorControlLinks.lookAheadOn.value = s.lookAhead;
-    source.editorControlLinks.lookAheadTime.value = s.lookAheadMs;
-    source.editorControlLinks.sideChainSet.value = s.sideChain;
-
-    juce::MemoryBlock state;
-    source.getStateInformation (state);
-    return state;
+        tolwisp::test::setParameter (source, tolwisp::THRESHOLD_ID, -30.0f);
+        for (const auto& [id, value] : values)
+            tolwisp::test::setParameter (source, id, value);
+    });
 }
 
 juce::AudioBuffer<float> signal (int channels, int length, double sampleRate, float scale = 1.0f)

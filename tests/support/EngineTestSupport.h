@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <vector>
 
 namespace tolwisp::test
@@ -57,6 +58,33 @@ inline std::vector<float> stepSignal (float before, float after, int stepAt, int
     const auto loud = alternating (after, length);
     std::copy (loud.begin() + stepAt, loud.end(), s.begin() + stepAt);
     return s;
+}
+
+/** The switched settings a test state carries. */
+struct Switches
+{
+    bool feedback = false, audition = false, lookAhead = false, sideChain = false;
+    float lookAheadMs = 0.0f;
+    bool detectorOnly = false;
+};
+
+/** The state a host would store from a fresh processor with these switches, after
+    `configure` has set whatever else the test needs. */
+inline juce::MemoryBlock stateWithSwitches (const Switches& s, const std::function<void (TolWispAudioProcessor&)>& configure = {})
+{
+    TolWispAudioProcessor source;
+    setParameter (source, FEEDBACK_ID, s.feedback ? 1.0f : 0.0f);
+    source.setInputSliderMode (s.detectorOnly);
+    source.setSideChainKey (s.sideChain);
+    source.setAudition (s.audition);
+    source.setLookAhead (s.lookAhead);
+    source.setLookAheadMs (s.lookAheadMs);
+    if (configure)
+        configure (source);
+
+    juce::MemoryBlock blob;
+    source.getStateInformation (blob);
+    return blob;
 }
 
 /** The processor's state as a host stores it, with look-ahead on at `milliseconds`. */
@@ -146,24 +174,14 @@ protected:
     }
 
     /** Selects the key bus the way the editor's side-chain toggle does. */
-    void keyFromSideChain (bool on)
-    {
-        processor.editorControlLinks.sideChainSet.value = on;
-        processor.refreshAllParameters();
-    }
+    void keyFromSideChain (bool on) { processor.setSideChainKey (on); }
 
     void setLookAhead (bool on, float ms = 0.0f)
     {
-        processor.editorControlLinks.lookAheadOn.value = on;
-        processor.editorControlLinks.lookAheadTime.value = ms;
-        processor.refreshAllParameters();
+        processor.setLookAhead (on);
+        processor.setLookAheadMs (ms);
     }
 
-    void setAudition (bool on)
-    {
-        processor.editorControlLinks.audition.value = on;
-        processor.auditionOn = on;
-        processor.selectProcessMode();
-    }
+    void setAudition (bool on) { processor.setAudition (on); }
 };
 } // namespace tolwisp::test
