@@ -797,12 +797,7 @@ void TolWispAudioProcessorEditor::sliderValueChanged (juce::Slider* slider)
     else if (slider == &g.lookAheadSwitch)
     {
         auto& sw = g.lookAheadSwitch;
-        float t = timeTaper ((float) sw.getValue(), (float) sw.getMaximum());
-        // A stored time beyond the switch's range shows at its end; showing it must not cut it.
-        const float stored = processor.editorControlLinks.lookAheadTime.value;
-        if (sw.getValue() >= sw.getMaximum() && stored > t && std::isfinite (stored))
-            t = stored;
-        processor.setLookAheadMs (t);
+        processor.setLookAheadFromSwitch ((float) sw.getValue(), (float) sw.getMaximum());
         checkPresetModified (g.lookAheadSwitch, snap.lookAheadPosition);
     }
 }

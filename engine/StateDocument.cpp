@@ -52,7 +52,7 @@ namespace
           [] (Processor& p, V v) { p.zoomID = (int) v; } },
         { fZoomID, Kind::decimal, host | preset, everyForm,
           [] (const Processor& p) -> juce::var { return (double) p.editorControlLinks.fZoom.value; },
-          [] (Processor& p, V v) { p.editorControlLinks.fZoom.value = (float) v; } },
+          [] (Processor& p, V v) { p.setMeterZoom ((float) v); } },
         { zoomOffset, Kind::decimal, preset, 0,
           [] (const Processor& p) -> juce::var { return (double) p.graphOffsetDb; }, nullptr },
         { catchThresh, Kind::flag, host | preset, host,
@@ -60,11 +60,7 @@ namespace
           [] (Processor& p, V v) { p.catchThresh = (bool) v; } },
         { inpMonitorForSC, Kind::flag, host | preset, host | startup,
           [] (const Processor& p) -> juce::var { return p.inputMonitorShowsKeyCopy.load(); },
-          [] (Processor& p, V v)
-          {
-              p.inputMonitorShowsKeyCopy = (bool) v;
-              p.inputMonitorShowsKey.exchange ((bool) v);
-          } },
+          [] (Processor& p, V v) { p.setInputMonitorShowsKey ((bool) v); } },
         { INP_SLIDER_ID, Kind::flag, host | preset, everyForm,
           [] (const Processor& p) -> juce::var { return p.editorControlLinks.inputSlider.value.load(); },
           [] (Processor& p, V v) { p.editorControlLinks.inputSlider.value = (bool) v; } },

@@ -229,6 +229,17 @@ void TolWispAudioProcessor::setLookAheadMs (float ms)
     raise (rampsDirty);
 }
 
+void TolWispAudioProcessor::setLookAheadFromSwitch (float position, float maximumPosition)
+{
+    float ms = timeTaper (position, maximumPosition);
+    const float stored = editorControlLinks.lookAheadTime.value;
+
+    if (position >= maximumPosition && stored > ms && std::isfinite (stored))
+        ms = stored;
+
+    setLookAheadMs (ms);
+}
+
 void TolWispAudioProcessor::setSideChainKey (bool fromSideChainBus)
 {
     editorControlLinks.sideChainSet.value = fromSideChainBus;
@@ -422,7 +433,14 @@ void TolWispAudioProcessor::refreshAllParameters()
     const float lookAheadPosition = timeToDisplayedPosition (links.lookAheadTime.value, 20.0f);
     snap.lookAheadPosition = std::trunc (lookAheadPosition * 100.0f) / 100.0f;
     if (auto* slider = linkedControl (links.lookAheadTime))
+    {
+        // A position the switch already shows sends no notification, yet the stored
+        // time (longer than the range, or within one step) may not be the engine's.
+        const double shown = slider->getValue();
         slider->setValue (snap.lookAheadPosition, juce::sendNotificationSync);
+        if (slider->getValue() == shown)
+            setLookAheadFromSwitch ((float) shown, (float) slider->getMaximum());
+    }
     else
         setLookAheadMs (links.lookAheadTime.value);
 

@@ -157,6 +157,9 @@ public:
     void setInputSliderMode (bool detectorOnly);
     void setLookAhead (bool on);
     void setLookAheadMs (float ms);
+    /** The look-ahead switch's position as the time: a stored time beyond the
+        switch's range shows at its end and is kept. */
+    void setLookAheadFromSwitch (float position, float maximumPosition);
     void setSideChainKey (bool fromSideChainBus);
     void setAudition (bool on);
     void setInputMonitorShowsKey (bool showsKey);

@@ -464,6 +464,34 @@ TEST (EditorBindings, AStateRestoredOffTheMessageThreadSetsWhatTheControlsWouldH
     }
 }
 
+TEST (EditorBindings, ARestoredLookAheadTimeTheSwitchAlreadyShowsStillReachesTheEngine)
+{
+    // The switch shows times beyond its range at its end and nearby times at one
+    // position; a restore that leaves the switch where it is must still set the engine.
+    const struct { float startMs, restoredMs; } cases[] = { { 20.0f, 30.0f }, { 30.0f, 20.0f }, { 35.0f, 25.0f }, { 5.0f, 5.004f } };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (testing::Message() << c.startMs << " ms then " << c.restoredMs << " ms");
+        TolWispAudioProcessor p;
+        p.prepareToPlay (48000.0, 256);
+        const auto start = test::stateWithLookAhead (p, c.startMs);
+        const auto restored = test::stateWithLookAhead (p, c.restoredMs);
+        p.setStateInformation (start.getData(), (int) start.getSize());
+
+        OpenEditor e (p);
+        const double shown = e->graph.lookAheadSwitch.getValue();
+        p.setStateInformation (restored.getData(), (int) restored.getSize());
+
+        ASSERT_EQ (e->graph.lookAheadSwitch.getValue(), shown);
+        EXPECT_EQ (p.lookAheadMs.load(), p.editorControlLinks.lookAheadTime.value.load());   // engine and saved state agree
+        if (c.restoredMs > 20.0f)
+            EXPECT_FLOAT_EQ (p.lookAheadMs.load(), c.restoredMs);
+        else
+            EXPECT_FLOAT_EQ (p.lookAheadMs.load(), timeTaper ((float) shown, 20.0f));
+    }
+}
+
 TEST (EditorBindings, ALookAheadTimeBeyondTheSwitchRangeIsShownAtItsEndAndKept)
 {
     TolWispAudioProcessor p;
