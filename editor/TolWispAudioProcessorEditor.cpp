@@ -89,7 +89,7 @@ TolWispAudioProcessorEditor::TolWispAudioProcessorEditor (TolWispAudioProcessor&
     processor.graphOffsetDb = 0.0f;
 
     graphMarginBase = 10.0f;
-    graphMargin.store (10.0f * scale);
+    graphMargin.store (graphMarginBase * scale);
     widthBase = baseWidth;
     scaledWidth = baseWidth * scale;
 
@@ -138,7 +138,7 @@ void TolWispAudioProcessorEditor::resized()
     ui.setForWindowHeight (*heightLink);
     scale = ui.scale;
     imageScale = ui.imageScale;
-    graphMargin.store (10.0f * scale);
+    graphMargin.store (graphMarginBase * scale);
     scaledWidth = baseWidth * scale;
     layoutAll ((float) getWidth(), (float) getHeight());
 }
