@@ -1,3 +1,6 @@
+// CompGraph: the owner of every control, meter, scale and zoom widget of the
+// editor window, and the meter zoom's reaction (range, label step, texts).
+
 #include "CompGraph.h"
 
 #include "Palette.h"

@@ -1,5 +1,8 @@
 #pragma once
 
+// CompGraph: the owner of every control, meter, scale and zoom widget of the
+// editor window, and the meter zoom's reaction (range, label step, texts).
+
 #include "DbScales.h"
 #include "LevelFader.h"
 #include "Meters.h"

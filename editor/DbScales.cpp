@@ -1,3 +1,6 @@
+// The dB scales drawn around the faders and meters (the IN/OUT scale, the meter
+// scale numbers and ticks) and the threshold marker across the input bars.
+
 #include "DbScales.h"
 
 namespace tolwisp

@@ -1,5 +1,8 @@
 #pragma once
 
+// The dB scales drawn around the faders and meters (the IN/OUT scale, the meter
+// scale numbers and ticks) and the threshold marker across the input bars.
+
 #include "Palette.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>

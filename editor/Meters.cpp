@@ -1,4 +1,9 @@
+// The meter bars, the meter panel that lays them out with their rulers, headers
+// and peak readouts, and the 40 ms meter timer that reads the meter mailboxes.
+
 #include "Meters.h"
+
+#include "TolWispAudioProcessor.h"
 
 #include <cmath>
 
@@ -56,7 +61,7 @@ void GR_MonitorGraph::update()
 {
     // Taking the entry and putting the sentinel back in one step loses nothing
     // the audio thread writes in between.
-    const auto m = mailbox->exchange (1.001f);
+    const auto m = mailbox->exchange (MeterMailboxes::gainReset);
     if (! (heldLevel > m))
         return;
 
@@ -71,7 +76,7 @@ void GR_MonitorGraph::update()
     const auto p = scaleProportion (m, *range, *offset);
     endPixel = std::min (quantisedPixel (anchorY + barLength, p), (int) barBottom);
     setEnd ({ barX, (float) endPixel });
-    heldLevel = 1.001f;
+    heldLevel = MeterMailboxes::gainReset;
 }
 
 //==============================================================================
@@ -94,7 +99,7 @@ int MonitorGraph::restPixel() const
 
 void MonitorGraph::update()
 {
-    const auto m = mailbox->exchange (-0.001f);
+    const auto m = mailbox->exchange (MeterMailboxes::levelReset);
     if (m > heldLevel)
         heldLevel = m;
 

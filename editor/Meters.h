@@ -1,5 +1,8 @@
 #pragma once
 
+// The meter bars, the meter panel that lays them out with their rulers, headers
+// and peak readouts, and the 40 ms meter timer that reads the meter mailboxes.
+
 #include "DbScales.h"
 #include "SliderLabels.h"
 #include "ToggleButtons.h"

@@ -1,8 +1,13 @@
 #pragma once
 
+// The editor window: its children (all held by CompGraph), its size rules and
+// its reactions to the controls. Its layout lives in EditorLayout.cpp, its
+// control set-up in EditorSetUp.cpp, the resize corner in TolCorner.
+
 #include "CompGraph.h"
 #include "Logos.h"
 #include "PresetComboBox.h"
+#include "TolCorner.h"
 #include "TolWispAudioProcessor.h"
 #include "UiScale.h"
 
@@ -10,33 +15,6 @@
 
 namespace tolwisp
 {
-/** The resize corner: a drawn triangle; ctrl-click returns the window to its
-    design size, a drag resizes it while the meters pause. */
-class TolCorner : public juce::ResizableCornerComponent
-{
-public:
-    TolCorner (juce::Component* editorToResize, juce::ComponentBoundsConstrainer* sizeRules,
-               std::atomic<bool>& resizingFlag);
-
-    void mouseExit (const juce::MouseEvent&) override;
-    void mouseDown (const juce::MouseEvent&) override;
-    void mouseDrag (const juce::MouseEvent&) override;
-    void mouseUp (const juce::MouseEvent&) override;
-    void paint (juce::Graphics&) override;
-
-    /** Rebuilds the triangle for the side e and places the corner in the window's corner. */
-    void layout (float e, int windowWidth, int windowHeight);
-
-    juce::Path triangle;
-    juce::Component::SafePointer<juce::Component> editor;
-    bool ctrlClickHandled = false;
-    std::atomic<bool>* resizing;
-
-private:
-    juce::Rectangle<int> startBounds;
-    juce::ComponentBoundsConstrainer* boundsConstrainer;
-};
-
 class TolWispAudioProcessorEditor : public juce::AudioProcessorEditor,
                                     public juce::Slider::Listener,
                                     public juce::Button::Listener
@@ -58,25 +36,24 @@ public:
     void checkPresetModified (juce::Slider& control, float snapshotValue);
     void checkPresetModified (juce::Button& control, bool snapshotState);
 
-    // Layout.
+    // Layout (EditorLayout.cpp).
     void addChildren();
     void layoutAll (float W, float H);
+    void layoutHeader (float W);
     void layoutLevelSection (float x, float y, float w, float h);
     void layoutKnobSection (float x, float y, float w, float h);
     void layoutMeterScale (float x, float y, float margin);
     void layoutMeterSection (float x, float y, float w, float h);
-    void placeSlider (MySlider&, int style, float x, float y, float w, float h, const char* name, const char* minText,
-                      const char* maxText);
+    void placeSlider (MySlider&, juce::Slider::SliderStyle, float x, float y, float w, float h, const char* name,
+                      const char* minText, const char* maxText);
     void placeToggle (MyToggle_Button&, float x, float y, float w, float h);
     void placeSwitchSlider (SwitchSlider&, float x, float y, float w, float h, const char* name);
 
-    // Set-up.
+    // Set-up (EditorSetUp.cpp).
     void setUpControls();
     void assignValueTextFunctions();
     static std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment>
-        makeFeedbackAttachment (juce::AudioProcessorValueTreeState&, const juce::String&, juce::Button&);
-    static std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment>
-        makeOnOffAttachment (juce::AudioProcessorValueTreeState&, const juce::String&, juce::Button&);
+        makeButtonAttachment (juce::AudioProcessorValueTreeState&, const juce::String&, juce::Button&);
 
     /** The input-monitor "SC" toggle of the meter panel, or null without the meters. */
     juce::Button* inputMonitorToggle() noexcept;

@@ -1,3 +1,6 @@
+// The meter zoom widgets: the zoom switch with its label, kept together in the
+// hidden zoom selector, and the zoom button under the meters.
+
 #include "ZoomWidgets.h"
 
 #include "UiScale.h"

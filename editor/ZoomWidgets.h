@@ -1,5 +1,8 @@
 #pragma once
 
+// The meter zoom widgets: the zoom switch with its label, kept together in the
+// hidden zoom selector, and the zoom button under the meters.
+
 #include "Palette.h"
 #include "RoundedCornersRect.h"
 #include "SwitchSliders.h"
