@@ -1,3 +1,5 @@
+// The gain faders' drawing, pointer handling and scaled layout.
+
 #include "LevelFader.h"
 
 #include "UiScale.h"

@@ -1,5 +1,7 @@
 #pragma once
 
+// The IN and OUT gain faders and their look.
+
 #include "MySlider.h"
 #include "Palette.h"
 #include "RotaryLookAndFeels.h"

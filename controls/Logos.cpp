@@ -1,3 +1,5 @@
+// Placing and painting of the two logos.
+
 #include "Logos.h"
 
 #include "BinaryData.h"

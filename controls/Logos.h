@@ -1,5 +1,7 @@
 #pragma once
 
+// The maker's wordmark and the edition logo.
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <array>

@@ -1,3 +1,5 @@
+// The slider base: parameter attachment, gestures, wheel, double-click and typed entry.
+
 #include "MySlider.h"
 
 #include "Palette.h"

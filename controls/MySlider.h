@@ -1,5 +1,7 @@
 #pragma once
 
+// The slider base of every control: value box, name and end labels, gestures.
+
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 

@@ -1,3 +1,5 @@
+// The widget font, built from the embedded face on first use.
+
 #include "Palette.h"
 
 #include "BinaryData.h"

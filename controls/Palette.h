@@ -1,5 +1,7 @@
 #pragma once
 
+// The editor's colours, alpha variants, widget font and signs.
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 namespace tolwisp

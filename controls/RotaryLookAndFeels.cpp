@@ -1,3 +1,5 @@
+// Painting of the knobs: body, pointer, dashed and split value rings.
+
 #include "RotaryLookAndFeels.h"
 
 #include "Palette.h"

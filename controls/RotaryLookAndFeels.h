@@ -1,5 +1,7 @@
 #pragma once
 
+// The looks of the knobs (the ordinary, ratio and master knobs) and their shared base.
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <atomic>

@@ -1,3 +1,5 @@
+// The knobs' drag, reset, hit areas and scaled layout.
+
 #include "RotarySliders.h"
 
 #include "Palette.h"

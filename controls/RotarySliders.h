@@ -1,5 +1,7 @@
 #pragma once
 
+// The knobs: the ordinary knob, the ratio knob and the master knob.
+
 #include "MySlider.h"
 #include "RotaryLookAndFeels.h"
 

@@ -1,3 +1,5 @@
+// Outlines and fills with four separately rounded corners.
+
 #include "RoundedCornersRect.h"
 
 namespace tolwisp

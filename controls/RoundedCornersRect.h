@@ -1,5 +1,7 @@
 #pragma once
 
+// Rectangles and shapes with four separately rounded corners.
+
 #include <juce_graphics/juce_graphics.h>
 
 namespace tolwisp

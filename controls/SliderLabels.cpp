@@ -1,3 +1,5 @@
+// Pointer handling of the end labels, name labels and peak readouts.
+
 #include "SliderLabels.h"
 
 #include "MySlider.h"

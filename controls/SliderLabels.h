@@ -1,5 +1,7 @@
 #pragma once
 
+// The labels around the controls: end labels, name labels and peak readouts.
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <atomic>

@@ -1,3 +1,5 @@
+// Painting of the switches: ground, value track, thumb and its icon.
+
 #include "SwitchLookAndFeels.h"
 
 #include "UiScale.h"

@@ -1,5 +1,7 @@
 #pragma once
 
+// The looks of the horizontal switches: look-ahead, lock time and meter zoom.
+
 #include "Palette.h"
 #include "RoundedCornersRect.h"
 

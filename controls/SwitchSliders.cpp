@@ -1,3 +1,5 @@
+// The switches' relative drags, wheel, hover and scaled bounds.
+
 #include "SwitchSliders.h"
 
 #include "LevelFader.h"

@@ -1,5 +1,7 @@
 #pragma once
 
+// The horizontal switch sliders, the lock-time and look-ahead switches among them.
+
 #include "MySlider.h"
 #include "SwitchLookAndFeels.h"
 

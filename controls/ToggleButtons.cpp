@@ -1,3 +1,5 @@
+// The toggles' scaled layout, hit areas and the pointer passed on to their switches.
+
 #include "ToggleButtons.h"
 
 namespace tolwisp

@@ -1,5 +1,7 @@
 #pragma once
 
+// The toggle buttons: captioned toggles, the power button and the toggles laid over switches.
+
 #include "SwitchSliders.h"
 #include "ToggleLookAndFeels.h"
 

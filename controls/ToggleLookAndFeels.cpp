@@ -1,3 +1,5 @@
+// Painting of the toggle bodies and their icons.
+
 #include "ToggleLookAndFeels.h"
 
 namespace tolwisp

@@ -1,5 +1,7 @@
 #pragma once
 
+// The looks of the toggle buttons and their icons.
+
 #include "Palette.h"
 #include "RoundedCornersRect.h"
 

@@ -1,3 +1,5 @@
+// Units, decimal commas and the one arithmetic step of typed values.
+
 #include "TypedValueEvaluator.h"
 
 namespace tolwisp

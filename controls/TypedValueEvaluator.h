@@ -1,5 +1,7 @@
 #pragma once
 
+// Reading what the user types into a value box.
+
 #include <juce_core/juce_core.h>
 
 namespace tolwisp

@@ -1,5 +1,7 @@
 #pragma once
 
+// The editor's current scale, shared by every control.
+
 namespace tolwisp
 {
 /** The editor's current scale, one record for the whole loaded library: every

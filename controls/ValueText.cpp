@@ -1,3 +1,5 @@
+// Each parameter's value text and typed-text reading.
+
 #include "ValueText.h"
 
 #include "Palette.h"

@@ -1,5 +1,7 @@
 #pragma once
 
+// The texts the controls show their values in, and reading typed texts back.
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 namespace tolwisp

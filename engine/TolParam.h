@@ -1,5 +1,7 @@
 #pragma once
 
+// A listener that hands one parameter's changes, in its own range, to a callback.
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <functional>

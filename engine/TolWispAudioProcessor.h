@@ -107,7 +107,7 @@ public:
     TolWispAudioProcessor();
     ~TolWispAudioProcessor() override;
 
-    const juce::String getName() const override { return "tolWisp_Qor"; }
+    const juce::String getName() const override { return JucePlugin_Name; }
     void prepareToPlay (double sampleRate, int maximumBlockSize) override;
     void releaseResources() override {}
     using AudioProcessor::processBlock;

@@ -1,3 +1,5 @@
+// Positions of the ratio and time controls to values and back.
+
 #include "ValueMaps.h"
 
 #include <cmath>

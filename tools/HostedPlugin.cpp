@@ -1,3 +1,5 @@
+// Loading a VST3 bundle and reaching the plug-in's own state through JUCE's VST3 host.
+
 #include "HostedPlugin.h"
 
 namespace tolwisp::host

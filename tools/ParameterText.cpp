@@ -1,3 +1,5 @@
+// Finding parameters by name, showing and reading their values as the editor does.
+
 #include "ParameterText.h"
 
 #include "Palette.h"

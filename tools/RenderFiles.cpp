@@ -1,3 +1,5 @@
+// Refusing outputs, reading WAV inputs and writing the output through a temporary file.
+
 #include "RenderFiles.h"
 
 #include <cerrno>

@@ -1,3 +1,5 @@
+// Arguments, presets, the hosted session and the render itself.
+
 #include "RenderSupport.h"
 #include "HostedPlugin.h"
 #include "ParameterText.h"

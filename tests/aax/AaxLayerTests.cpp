@@ -2,7 +2,6 @@
 // would load the library, and drives it through its seven entry points.
 
 #include "TolAaxInterface.h"
-#include "PluginIdentity.h"
 #include "TolWispAudioProcessor.h"
 
 #include <gtest/gtest.h>

@@ -6,7 +6,7 @@
 
 using namespace tolwisp;
 using namespace tolwisp::test;
-using namespace c2test::modifiers;
+using namespace tolwisp::test::modifiers;
 
 namespace
 {
@@ -154,9 +154,9 @@ TEST_F (InFader, DrawsTrackLevelBarAndThumb)
     EXPECT_EQ (pixel (zero, 25, 151), palette::light);
     EXPECT_EQ (pixel (zero, 5, 145), palette::accent); // thumb line 145..147
     EXPECT_EQ (pixel (zero, 5, 146), palette::accent);
-    EXPECT_EQ (c2test::alphaAt (zero, 1, 146), 0);
-    EXPECT_EQ (c2test::alphaAt (zero, 28, 146), 0);
-    EXPECT_LT (c2test::alphaAt (zero, 2, 138), 255);   // 2-pixel corner
+    EXPECT_EQ (alphaAt (zero, 1, 146), 0);
+    EXPECT_EQ (alphaAt (zero, 28, 146), 0);
+    EXPECT_LT (alphaAt (zero, 2, 138), 255);   // 2-pixel corner
 
     set (-24.0f);
     const auto bottom = snapshot (fader);
@@ -206,6 +206,6 @@ TEST_F (InFader, GrowsWithTheScale)
     EXPECT_EQ (pixel (image, 10, 290), palette::accent);
     EXPECT_EQ (pixel (image, 10, 293), palette::accent);
     EXPECT_EQ (pixel (image, 10, 296), palette::light);
-    EXPECT_EQ (c2test::alphaAt (image, 3, 292), 0);
-    EXPECT_LT (c2test::alphaAt (image, 4, 276), 128); // 4-pixel corner
+    EXPECT_EQ (alphaAt (image, 3, 292), 0);
+    EXPECT_LT (alphaAt (image, 4, 276), 128); // 4-pixel corner
 }

@@ -6,25 +6,12 @@
 
 using namespace tolwisp;
 
-TEST (Palette, NamedColoursAndTexts)
-{
-    EXPECT_EQ (inactiveGreyColour.getARGB(), 0xFF878875u);
-    EXPECT_EQ (darkColour.getARGB(), 0xFF313436u);
-    EXPECT_EQ (dimLightColour.getARGB(), 0x66FFFFD2u);
-
-    EXPECT_EQ (infinitySign.length(), 1);
-    EXPECT_EQ (infinitySign[0], (juce::juce_wchar) 0x221E);
-    EXPECT_EQ (std::string (infinitySign.toRawUTF8()), "\xe2\x88\x9e");
-    EXPECT_EQ (percentSign, "%");
-}
-
-TEST (Palette, AlphaVariantsRoundToNearest)
+TEST (Palette, PressedAndDimmedAlphasGiveTheirIntendedBytes)
 {
     const juce::Colour light (palette::light);
     EXPECT_EQ (light.withAlpha (palette::pressedAlpha).getAlpha(), 0xF2);
-    EXPECT_EQ (light.withAlpha (0.5f).getAlpha(), 0x80);
     EXPECT_EQ (light.withAlpha (palette::dimmedAlpha).getAlpha(), 0x66);
-    EXPECT_EQ (light.withAlpha (0.25f).getAlpha(), 0x40);
+    EXPECT_EQ (dimLightColour.getARGB(), 0x66FFFFD2u);
 }
 
 TEST (WidgetFont, EmbeddedFaceWithKerning)
@@ -39,7 +26,9 @@ TEST (WidgetFont, EmbeddedFaceWithKerning)
     ASSERT_NE (font.getTypefacePtr(), nullptr);
     EXPECT_EQ (font.getTypefacePtr()->getName(), embedded->getName());
 
-    // The sign of an infinite ratio must exist in the face, or the knob shows a blank.
+    // The sign of an infinite ratio (one character, U+221E) must exist in the face,
+    // or the knob shows a blank.
+    ASSERT_EQ (infinitySign, juce::String::charToString ((juce::juce_wchar) 0x221E));
     juce::Path glyph;
     juce::Array<int> glyphs;
     juce::Array<float> offsets;

@@ -335,8 +335,8 @@ TEST_P (KnobPaint, MasterDiscDotAndBarTurnWithValue)
         const auto image = rig.paint();
         const float a = startAngle + (endAngle - startAngle) * (float) proportion;
 
-        EXPECT_EQ (at (image, polar (c, c, 0.71f * R, a)), palette::dark);             // dot
-        EXPECT_EQ (at (image, polar (c, c, 0.45f * R, a + pi)), palette::inactiveGrey); // disc
+        EXPECT_EQ (at (image, polar (c, c, 0.71f * R, a)), 0xFF313436u);   // dot: the palette's dark
+        EXPECT_EQ (at (image, polar (c, c, 0.45f * R, a + pi)), 0xFF878875u); // disc: its inactive grey
         EXPECT_EQ (at (image, polar (c, c, 0.6f * R, a + pi / 2)), palette::dark);      // bar
         EXPECT_EQ (at (image, polar (c, c, 0.6f * R, a - pi / 2)), palette::dark);
     }

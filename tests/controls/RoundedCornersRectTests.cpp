@@ -22,7 +22,7 @@ struct Radii
 
 juce::Image fillDirect (juce::Rectangle<float> area, Radii r, float scale, int w = 80, int h = 50)
 {
-    return c2test::render (w, h, [&] (juce::Graphics& g) {
+    return test::render (w, h, [&] (juce::Graphics& g) {
         RoundedCornersRect rect;
         rect.topLeftRadius = r.tl;
         rect.topRightRadius = r.tr;
@@ -57,7 +57,7 @@ void expectCorner (const juce::Image& image, juce::Rectangle<int> area, int corn
     if (r == 0.0f)
     {
         const auto p = diagonalPixel (area, corner, 0);
-        EXPECT_EQ (c2test::pixel (image, p.x, p.y), fillColour) << "square corner must be filled";
+        EXPECT_EQ (test::pixel (image, p.x, p.y), fillColour) << "square corner must be filled";
         return;
     }
 
@@ -71,10 +71,10 @@ void expectCorner (const juce::Image& image, juce::Rectangle<int> area, int corn
     if (lastEmpty >= 0)
     {
         const auto p = diagonalPixel (area, corner, lastEmpty);
-        EXPECT_EQ (c2test::alphaAt (image, p.x, p.y), 0) << "at step " << lastEmpty;
+        EXPECT_EQ (test::alphaAt (image, p.x, p.y), 0) << "at step " << lastEmpty;
     }
     const auto q = diagonalPixel (area, corner, firstFull);
-    EXPECT_EQ (c2test::pixel (image, q.x, q.y), fillColour) << "at step " << firstFull;
+    EXPECT_EQ (test::pixel (image, q.x, q.y), fillColour) << "at step " << firstFull;
 }
 
 struct FillCase
@@ -94,7 +94,7 @@ TEST_P (RoundedFill, CornersFollowTheirOwnRadii)
     const auto& c = GetParam();
     const juce::Rectangle<float> area (10.0f, 10.0f, 60.0f, 30.0f);
     const auto image = fillDirect (area, c.radii, c.scale);
-    c2test::writeToGallery (image, juce::String ("rounded_rect_") + c.name);
+    test::writeToGallery (image, juce::String ("rounded_rect_") + c.name);
 
     const auto s = c.scale;
     const auto pixels = (area * s).toNearestInt();
@@ -109,14 +109,14 @@ TEST_P (RoundedFill, CornersFollowTheirOwnRadii)
         return;
     const auto midX = pixels.getCentreX();
     const auto midY = pixels.getCentreY();
-    EXPECT_EQ (c2test::pixel (image, midX, pixels.getY()), fillColour);
-    EXPECT_EQ (c2test::pixel (image, midX, pixels.getBottom() - 1), fillColour);
-    EXPECT_EQ (c2test::pixel (image, pixels.getX(), midY), fillColour);
-    EXPECT_EQ (c2test::pixel (image, pixels.getRight() - 1, midY), fillColour);
-    EXPECT_EQ (c2test::alphaAt (image, midX, pixels.getY() - 1), 0);
-    EXPECT_EQ (c2test::alphaAt (image, midX, pixels.getBottom()), 0);
-    EXPECT_EQ (c2test::alphaAt (image, pixels.getX() - 1, midY), 0);
-    EXPECT_EQ (c2test::alphaAt (image, pixels.getRight(), midY), 0);
+    EXPECT_EQ (test::pixel (image, midX, pixels.getY()), fillColour);
+    EXPECT_EQ (test::pixel (image, midX, pixels.getBottom() - 1), fillColour);
+    EXPECT_EQ (test::pixel (image, pixels.getX(), midY), fillColour);
+    EXPECT_EQ (test::pixel (image, pixels.getRight() - 1, midY), fillColour);
+    EXPECT_EQ (test::alphaAt (image, midX, pixels.getY() - 1), 0);
+    EXPECT_EQ (test::alphaAt (image, midX, pixels.getBottom()), 0);
+    EXPECT_EQ (test::alphaAt (image, pixels.getX() - 1, midY), 0);
+    EXPECT_EQ (test::alphaAt (image, pixels.getRight(), midY), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P (
@@ -138,18 +138,18 @@ TEST (RoundedCorners, ZeroRadiiFillExactlyTheRectangle)
         for (int x = 0; x < image.getWidth(); ++x)
         {
             const bool inside = x >= 10 && x < 70 && y >= 10 && y < 40;
-            ASSERT_EQ (c2test::pixel (image, x, y), inside ? fillColour : 0u) << x << "," << y;
+            ASSERT_EQ (test::pixel (image, x, y), inside ? fillColour : 0u) << x << "," << y;
         }
 }
 
 TEST (RoundedCorners, TopCornersOnlyOnSixtyByTwenty)
 {
     const auto image = fillDirect ({ 10.0f, 10.0f, 60.0f, 20.0f }, { 2, 2, 0, 0 }, 1.0f);
-    EXPECT_LT (c2test::alphaAt (image, 10, 10), 128);
-    EXPECT_LT (c2test::alphaAt (image, 69, 10), 128);
-    EXPECT_EQ (c2test::pixel (image, 10, 29), fillColour);
-    EXPECT_EQ (c2test::pixel (image, 69, 29), fillColour);
-    EXPECT_EQ (c2test::pixel (image, 12, 10), fillColour);
+    EXPECT_LT (test::alphaAt (image, 10, 10), 128);
+    EXPECT_LT (test::alphaAt (image, 69, 10), 128);
+    EXPECT_EQ (test::pixel (image, 10, 29), fillColour);
+    EXPECT_EQ (test::pixel (image, 69, 29), fillColour);
+    EXPECT_EQ (test::pixel (image, 12, 10), fillColour);
 }
 
 TEST (RoundedShape, MatchesTheDirectFillAndNeedsABuild)
@@ -165,7 +165,7 @@ TEST (RoundedShape, MatchesTheDirectFillAndNeedsABuild)
     shape.bottomLeftRadius = radii.bl;
 
     const auto drawShape = [&] (float scale) {
-        return c2test::render (80, 50, [&] (juce::Graphics& g) {
+        return test::render (80, 50, [&] (juce::Graphics& g) {
             g.setColour (juce::Colour (fillColour));
             shape.draw (g);
         }, scale);
@@ -184,7 +184,7 @@ TEST (RoundedShape, MatchesTheDirectFillAndNeedsABuild)
         const auto direct = fillDirect (area, radii, scale);
         for (int y = 0; y < direct.getHeight(); ++y)
             for (int x = 0; x < direct.getWidth(); ++x)
-                ASSERT_EQ (c2test::pixel (fromShape, x, y), c2test::pixel (direct, x, y))
+                ASSERT_EQ (test::pixel (fromShape, x, y), test::pixel (direct, x, y))
                     << "scale " << scale << " at " << x << "," << y;
     }
 

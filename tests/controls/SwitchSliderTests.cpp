@@ -6,7 +6,7 @@
 
 using namespace tolwisp;
 using namespace tolwisp::test;
-using namespace c2test::modifiers;
+using namespace tolwisp::test::modifiers;
 
 namespace
 {
@@ -205,7 +205,7 @@ TEST (SwitchLayout, LockSwitchWidensForSmallSizeStepsOnly)
     }
 }
 
-TEST (SwitchLayout, LookAheadSwitchTakesItsBoundsAsGiven)
+TEST (SwitchLayout, LookAheadSwitchKeepsItsBoundsAndScalesThumbAndLabel)
 {
     ScopedUiScale scaled (1.5f);
     SwitchLookAH lookAhead { new LikeSwitchSlider_LAF() };

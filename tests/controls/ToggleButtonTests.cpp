@@ -11,7 +11,7 @@
 
 using namespace tolwisp;
 using namespace tolwisp::test;
-using namespace c2test::modifiers;
+using namespace tolwisp::test::modifiers;
 
 namespace
 {
@@ -89,11 +89,11 @@ void expectLook (const juce::Image& image, const ToggleKind& kind, int s, juce::
         EXPECT_NEAR (got.getBlue(), body.getBlue(), 2);
     }
     for (const auto& p : kind.ink)
-        EXPECT_TRUE (c2test::inkNear (image, p.x * s, p.y * s, dark, body)) << "icon near " << p.x << "," << p.y;
+        EXPECT_TRUE (inkNear (image, p.x * s, p.y * s, dark, body)) << "icon near " << p.x << "," << p.y;
     for (const auto& p : kind.solidInk)
         EXPECT_EQ (pixel (image, p.x * s, p.y * s), dark.getARGB()) << "solid icon at " << p.x << "," << p.y;
     for (const auto& p : kind.transparent)
-        EXPECT_EQ (c2test::alphaAt (image, p.x * s, p.y * s), 0) << "outside at " << p.x << "," << p.y;
+        EXPECT_EQ (alphaAt (image, p.x * s, p.y * s), 0) << "outside at " << p.x << "," << p.y;
 }
 } // namespace
 
@@ -337,7 +337,7 @@ TEST (LookAheadButton, PointerWorksTheSwitchAndNeverFlips)
             const auto image = snapshot (rig.button);
             for (int y = 0; y < image.getHeight(); ++y)
                 for (int x = 0; x < image.getWidth(); ++x)
-                    ASSERT_EQ (c2test::alphaAt (image, x, y), 0) << "scale " << s << " at " << x << "," << y;
+                    ASSERT_EQ (alphaAt (image, x, y), 0) << "scale " << s << " at " << x << "," << y;
         }
     }
 

@@ -35,7 +35,7 @@ constexpr float notANumber = std::numeric_limits<float>::quiet_NaN();
 constexpr float infinity = std::numeric_limits<float>::infinity();
 } // namespace
 
-TEST (GainComputer, StaticCurveGivesTheWorkedValues)
+TEST (GainComputer, StaticCurveMapsLevelsForEachRatioAndKnee)
 {
     struct Case { float thresholdDb, ratio, knee, inputDb, outputDb; };
     const Case cases[] = {
@@ -87,7 +87,7 @@ TEST (GainComputer, LevelsAtOrBelowTheKneeAndSilenceAndNaNGiveUnity)
     EXPECT_EQ (curve.computer.staticGainCurve (dB (-60.0f)), 1.0f);
 }
 
-TEST (GainComputer, WideKneeBelowTheLevelFloorBoostsAsSpecified)
+TEST (GainComputer, LevelsBelowTheFloorInsideAWideKneeAreLifted)
 {
     // Threshold -60 dB, infinite ratio, knee 1.92: the knee starts near -106 dB, and
     // levels under -96 dB take the floor inside it, which lifts them.

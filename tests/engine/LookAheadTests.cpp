@@ -28,13 +28,6 @@ std::vector<float> levels (int length, std::initializer_list<Level> changes)
     }
     return s;
 }
-
-float ratioPosition (float ratio)
-{
-    float position = 0.0f;
-    ratioToSliderPosition (ratio, position);
-    return position;
-}
 } // namespace
 
 class LookAhead : public EngineTest

@@ -47,7 +47,7 @@ public:
 };
 } // namespace
 
-TEST (ProcessorParameters, MatchTheParameterTableInOrder)
+TEST (ProcessorParameters, DeclareIdsNamesRangesAndDefaultsInOrder)
 {
     TolWispAudioProcessor processor;
     const auto& parameters = processor.getParameters();
@@ -185,7 +185,7 @@ TEST_F (ProcessorCallbacks, GainChangesWhileOffWaitForTheSwitchOn)
     EXPECT_FLOAT_EQ (processor.outputRamp.getTarget(), dB (6.0f));
 }
 
-TEST_F (ProcessorCallbacks, ModeTableFollowsAuditionLookAheadAndFeedback)
+TEST_F (ProcessorCallbacks, ModeAndKernelFollowAuditionLookAheadAndFeedback)
 {
     struct Case { bool audition, lookAhead, feedback; int mode; BlockProcessFn kernel; ChannelGainFn channelGain; };
     const Case cases[] = {

@@ -49,13 +49,6 @@ void expectMetersUntouched (const TolWispAudioProcessor& p)
         EXPECT_EQ (p.meters.meterGainMins[ch].load(), MeterMailboxes::gainReset);
     }
 }
-
-float ratioPosition (float ratio)
-{
-    float position = 0.0f;
-    ratioToSliderPosition (ratio, position);
-    return position;
-}
 } // namespace
 
 class ProcessorAudio : public EngineTest

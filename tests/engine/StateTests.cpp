@@ -234,7 +234,7 @@ TEST_F (HostState, LengthFieldBeyondTheDataReadsWhatIsThere)
     EXPECT_EQ (target.getParameterValue (THRESHOLD_ID), -33.0f);
 }
 
-TEST_F (HostState, ReadingFormsAndTheTagRule)
+TEST_F (HostState, LenientValuesFallBackAndAnotherRootTagSkipsTheParameters)
 {
     TolWispAudioProcessor processor;
 

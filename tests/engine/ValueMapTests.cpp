@@ -20,7 +20,7 @@ void expectNear (float actual, float expected, float input)
 }
 } // namespace
 
-TEST (ValueMaps, RatioPositionsGiveTheTableRatios)
+TEST (ValueMaps, SliderPositionsGiveRatiosWithInfiniteAndNegativeBands)
 {
     const MapCase cases[] = { { 0.0f, 1.0f }, { 3.5f, 3.1622777f }, { 4.2144203f, 4.0000005f }, { 7.0f, 10.0f },
                               { 7.5f, 19.0f }, { 7.97f, 96.096275f }, { 7.98f, 10000.0f }, { 8.0f, 10000.0f },
@@ -34,7 +34,7 @@ TEST (ValueMaps, RatioPositionsGiveTheTableRatios)
     EXPECT_NEAR (sliderPositionToRatio (4.214420318603516f), 4.0f, 1.0e-6f);
 }
 
-TEST (ValueMaps, RatiosGiveTheTableSliderPositions)
+TEST (ValueMaps, RatiosGiveSliderPositionsWithInfinityAtEight)
 {
     const MapCase cases[] = { { 1.0f, 0.0f }, { 2.0f, 2.10721f }, { 4.0f, 4.2144198f }, { 10.0f, 7.0f },
                               { 20.0f, 7.520696f }, { 50.0f, 7.8063917f }, { 99.99f, 8.0f }, { 10000.0f, 8.0f },
@@ -50,7 +50,7 @@ TEST (ValueMaps, RatiosGiveTheTableSliderPositions)
     }
 }
 
-TEST (ValueMaps, TimeTaperAndItsInverseGiveTheTableValues)
+TEST (ValueMaps, TimeTaperStartsLinearRisesToItsMaximumAndInverts)
 {
     const MapCase lock[] = { { 0.1f, 0.1f }, { 1.0f, 0.064264f }, { 10.0f, 0.218258f }, { 25.0f, 1.674827f },
                              { 40.0f, 12.85198f }, { 50.0f, 50.0f }, { 0.11307f, 0.05697f } };

@@ -34,6 +34,14 @@ inline void setParameter (TolWispAudioProcessor& p, const char* id, float value)
     parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
 }
 
+/** The RATIO_ID slider position that stands for a ratio. */
+inline float ratioPosition (float ratio)
+{
+    float position = 0.0f;
+    ratioToSliderPosition (ratio, position);
+    return position;
+}
+
 /** +a, -a, +a, ...: a constant detector level of a without a DC part. */
 inline std::vector<float> alternating (float amplitude, int length)
 {

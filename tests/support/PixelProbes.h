@@ -8,10 +8,8 @@
 #include <cstdlib>
 #include <functional>
 
-namespace c2test
+namespace tolwisp::test
 {
-using namespace tolwisp::test;
-
 namespace modifiers
 {
 inline constexpr auto shift = juce::ModifierKeys::shiftModifier;
@@ -75,4 +73,4 @@ inline bool nearer (const juce::Image& image, int x, int y, juce::Colour ink, ju
     };
     return distance (ink) < distance (ground);
 }
-} // namespace c2test
+} // namespace tolwisp::test
