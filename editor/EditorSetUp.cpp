@@ -206,7 +206,7 @@ void TolWispAudioProcessorEditor::setUpControls()
     panel.outputPeakLabel.setAlwaysOnTop (true);
     panel.gainReductionPeakLabel.setAlwaysOnTop (true);
     g.zoomButton.setAlwaysOnTop (true);
-    g.zoomButton.setButtonText (juce::String (std::abs ((int) g.zoomSelector.zoomSlider.getValue())));
+    g.zoomButton.setButtonText (juce::String ((int) absoluteValue ((float) g.zoomSelector.zoomSlider.getValue())));
 }
 
 void TolWispAudioProcessorEditor::assignValueTextFunctions()
