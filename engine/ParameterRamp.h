@@ -1,5 +1,7 @@
 #pragma once
 
+// Per-block linear gain and value ramps set from any thread.
+
 #include <atomic>
 #include <cmath>
 

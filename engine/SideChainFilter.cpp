@@ -1,3 +1,5 @@
+// The side-chain high-pass design, in double precision, rounded to float as a pole pair.
+
 #include "SideChainFilter.h"
 
 #include <juce_dsp/juce_dsp.h>

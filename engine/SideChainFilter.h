@@ -1,5 +1,7 @@
 #pragma once
 
+// The side-chain key filter's coefficient design.
+
 #include <array>
 
 namespace tolwisp

@@ -1,3 +1,6 @@
+// The processor: construction, parameter and setting setters, processing-mode
+// selection, prepareToPlay and processBlock (which hands each block to its kernel).
+
 #include "TolWispAudioProcessor.h"
 #include "SampleKernels.h"
 #include "SideChainFilter.h"

@@ -1,5 +1,9 @@
 #pragma once
 
+// The audio processor: buses, the 14 parameters and their setters, the setters of
+// the non-automated settings, the processing mode, and the fields the editor,
+// the preset bar and the state document read.
+
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_dsp/juce_dsp.h>
 

@@ -1,3 +1,5 @@
+// Guarded XML parsing and writing through a temporary file with retries.
+
 #include "XmlFiles.h"
 
 #include <cmath>

@@ -1,3 +1,5 @@
+// Drawing of the preset bar's field, menu and arrow buttons.
+
 #include "PresetBarLook.h"
 
 #include "Palette.h"

@@ -1,3 +1,5 @@
+// The native dialogs behind the preset actions' questions.
+
 #include "PresetDialogs.h"
 
 namespace tolwisp

@@ -4,7 +4,6 @@
 #include "PresetLibrary.h"
 
 #include "FactoryPresets.h"
-#include "PresetDocument.h"
 #include "StateDocument.h"
 #include "TolWispAudioProcessor.h"
 #include "UserSettings.h"
@@ -124,7 +123,7 @@ bool PresetLibrary::applyPreset (juce::XmlElement* document)
 {
     // Off until the refresh that follows, so that the change check sees no edit.
     selection.presetChangeWatch.store (false);
-    return document != nullptr && applyPresetDocument (processor, *document);
+    return document != nullptr && StateDocument::apply (processor, *document, StateDocument::presetFile);
 }
 
 void PresetLibrary::applyEntry (int id)
@@ -161,7 +160,7 @@ bool PresetLibrary::ask (const juce::String& title, const juce::String& message)
 
 void PresetLibrary::writePresetDocument (const juce::File& file)
 {
-    if (auto document = createPresetDocument (processor))
+    if (auto document = StateDocument::create (processor, StateDocument::presetFile))
         writeDocumentFile (*document, file);
 }
 
@@ -198,7 +197,7 @@ void PresetLibrary::savePresetToFile()
 
     // Through a temporary file like every other write: rewriting the preset in
     // place would leave it cut short if the write failed half way.
-    auto document = createPresetDocument (processor);
+    auto document = StateDocument::create (processor, StateDocument::presetFile);
 
     if (document == nullptr || ! writeDocumentFile (*document, file))
         return;

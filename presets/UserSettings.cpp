@@ -1,3 +1,5 @@
+// The settings file: its five fields read and written one at a time.
+
 #include "UserSettings.h"
 #include "TolWispConstants.h"
 #include "XmlFiles.h"

@@ -1,6 +1,6 @@
 #include "FactoryPresets.h"
 #include "FreshUserHome.h"
-#include "PresetDocument.h"
+#include "StateDocument.h"
 #include "TolWispAudioProcessor.h"
 #include "UserSettings.h"
 #include "XmlFiles.h"
@@ -315,7 +315,7 @@ TEST_F (HostState, ADocumentWithAnotherRootTagLeavesLaterStatesRestoring)
               const auto document = parseDocumentFile (presetFile);
               EXPECT_NE (document, nullptr);
               if (document != nullptr)
-                  applyPresetDocument (*processor, *document);
+                  StateDocument::apply (*processor, *document, StateDocument::presetFile);
               processor->refreshAllParameters();
               return processor;
           } },
