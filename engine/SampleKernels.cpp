@@ -597,6 +597,7 @@ namespace
     template <int channels, bool feedback>
     void runDirect (TolWispAudioProcessor& p, juce::AudioBuffer<float>& buffer) noexcept
     {
+        p.gainComputer.refreshCurve();
         BlockState<channels> b (p, buffer);
 
         for (int start = 0; start < b.numSamples; start += chunkLength)
@@ -945,6 +946,7 @@ namespace
     template <int channels, bool feedback>
     void runLookAhead (TolWispAudioProcessor& p, juce::AudioBuffer<float>& buffer) noexcept
     {
+        p.gainComputer.refreshCurve();
         BlockState<channels> b (p, buffer);
 
         for (int start = 0; start < b.numSamples;)

@@ -14,7 +14,9 @@ class TolParam : public juce::AudioProcessorParameter::Listener
 {
 public:
     TolParam (juce::RangedAudioParameter* parameterToFollow, std::function<void (Value)> callbackToUse)
-        : parameter (parameterToFollow), callback (std::move (callbackToUse))
+        : parameter (parameterToFollow),
+          typed (dynamic_cast<Typed*> (parameterToFollow)),
+          callback (std::move (callbackToUse))
     {
         parameter->addListener (this);
     }
@@ -23,6 +25,15 @@ public:
 
     void parameterValueChanged (int, float) override
     {
+        // The parameter's own value (what the host state and the value tree hold),
+        // read without converting it to the normalised scale and back: automation
+        // calls this every block.
+        if (typed != nullptr)
+        {
+            callback (typed->get());
+            return;
+        }
+
         const float value = parameter->getNormalisableRange().convertFrom0to1 (parameter->getValue());
 
         if constexpr (std::is_same_v<Value, bool>)
@@ -34,7 +45,10 @@ public:
     void parameterGestureChanged (int, bool) override {}
 
 private:
+    using Typed = std::conditional_t<std::is_same_v<Value, bool>, juce::AudioParameterBool, juce::AudioParameterFloat>;
+
     juce::RangedAudioParameter* parameter;
+    Typed* typed;
     std::function<void (Value)> callback;
 
     JUCE_DECLARE_NON_COPYABLE (TolParam)

@@ -9,6 +9,39 @@ namespace
 {
     using Range = juce::NormalisableRange<float>;
 
+    /** Subnormals flushed for one block. Writing the control register stalls the
+        pipeline, and hosts mostly run with flushing on already: the register is
+        written, and put back, only when it lacks the flags. */
+    class FlushSubnormalsForBlock
+    {
+    public:
+       #if JUCE_USE_SSE_INTRINSICS
+        FlushSubnormalsForBlock() noexcept : saved (_mm_getcsr())
+        {
+            constexpr unsigned flushAndTreatAsZero = 0x8040;   // FTZ | DAZ
+
+            if ((saved & flushAndTreatAsZero) != flushAndTreatAsZero)
+            {
+                _mm_setcsr (saved | flushAndTreatAsZero);
+                changed = true;
+            }
+        }
+
+        ~FlushSubnormalsForBlock()
+        {
+            if (changed)
+                _mm_setcsr (saved);
+        }
+
+    private:
+        const unsigned saved;
+        bool changed = false;
+       #else
+    private:
+        const FlushSubnormalsForBlock flushSubnormals;
+       #endif
+    };
+
     Range linearRange (float start, float end, float interval) { return Range (start, end, interval, 1.0f); }
 
     Range rangeWithCentre (float start, float end, float interval, float centre)
@@ -23,11 +56,14 @@ namespace
     template <typename T>
     void store (std::atomic<T>& field, T value) noexcept { field.exchange (value); }
 
+    /** Automation calls this every block: plain stores in place of locked ones. The
+        audio thread takes both flags with an exchange, which makes the target
+        stored before them visible to it. */
     void setRampTarget (ParameterRamp& ramp, float target, std::atomic<bool>& rampsDirty) noexcept
     {
-        ramp.target.exchange (target);
-        raise (ramp.dirty);
-        raise (rampsDirty);
+        ramp.target.store (target, std::memory_order_relaxed);
+        ramp.dirty.store (true, std::memory_order_release);
+        rampsDirty.store (true, std::memory_order_release);
     }
 
     float roundToStep (float value, float stepsPerUnit) noexcept
@@ -675,11 +711,9 @@ void TolWispAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce
     }
 
     // A key bus the host has not enabled leaves the audio unprocessed.
+    // The kernels that read the curve refresh it first.
     if (keyChannelCount != 0)
-    {
-        gainComputer.refreshCurve();
         blockProcessFn (*this, buffer);
-    }
 
     if (sideChainFilterOn.load())
         keyFilter.snapToZero (blockChannelCount);
