@@ -525,6 +525,52 @@ namespace
                 key[ch] = scratch[ch];
             }
         }
+    };
+
+    /** Runs body (ch) for each channel with ch a compile-time constant, so that
+        per-channel locals indexed by it stay in registers. */
+    template <int channels, typename Body>
+    [[gnu::always_inline]] inline void forEachChannel (Body&& body) noexcept
+    {
+        body (std::integral_constant<int, 0> {});
+
+        if constexpr (channels == 2)
+            body (std::integral_constant<int, 1> {});
+    }
+
+    /** The detector's running state over one chunk in locals: kept in the block
+        state, each sample's gain would wait for a store and a load of the one
+        before, twice (the smoother and the channel gain). */
+    template <int channels>
+    struct DetectorRegisters
+    {
+        float smoothed[std::size_t (channels)], channelGain[std::size_t (channels)], feedbackGain[std::size_t (channels)];
+        int hold[std::size_t (channels)];
+        const float attackCoef, releaseCoef;
+        const int holdSamples;
+
+        explicit DetectorRegisters (const BlockState<channels>& b) noexcept
+            : attackCoef (b.attackCoef), releaseCoef (b.releaseCoef), holdSamples (b.holdSamples)
+        {
+            forEachChannel<channels> ([&] (auto ch)
+            {
+                smoothed[ch] = b.smoothed[ch];
+                hold[ch] = b.hold[ch];
+                channelGain[ch] = b.channelGain[ch];
+                feedbackGain[ch] = b.feedbackGain[ch];
+            });
+        }
+
+        void storeTo (BlockState<channels>& b) const noexcept
+        {
+            forEachChannel<channels> ([&] (auto ch)
+            {
+                b.smoothed[ch] = smoothed[ch];
+                b.hold[ch] = hold[ch];
+                b.channelGain[ch] = channelGain[ch];
+                b.feedbackGain[ch] = feedbackGain[ch];
+            });
+        }
 
         float smooth (float target, int ch) noexcept
         {
@@ -556,37 +602,41 @@ namespace
                 staticGains<moving> (cc, level[ch], gain[ch], n);
         }
 
+        DetectorRegisters<channels> det (b);
+        float* samples[std::size_t (channels)];
+        forEachChannel<channels> ([&] (auto ch) { samples[ch] = b.out[ch] + start; });
+
         for (int i = 0; i < n; ++i)
         {
             const float gIn = at<moving> (r.gIn, i), gOut = at<moving> (r.gOut, i), gM = at<moving> (r.gM, i);
             const float w = at<moving> (r.wet, i), d = at<moving> (r.dry, i);
 
-            for (int ch = 0; ch < channels; ++ch)
+            forEachChannel<channels> ([&] (auto ch)
             {
-                float* samples = b.out[ch] + start;
-
                 if constexpr (feedback)
                 {
-                    const float fedBack = (b.channelGain[ch] * level[ch][i]) * gOut;
-                    b.feedbackGain[ch] = b.smooth (curveGain<true> (curveAt<moving> (cc, i), fedBack), ch);
+                    const float fedBack = (det.channelGain[ch] * level[ch][i]) * gOut;
+                    det.feedbackGain[ch] = det.smooth (curveGain<true> (curveAt<moving> (cc, i), fedBack), ch);
                 }
                 else
                 {
-                    b.channelGain[ch] = b.smooth (gain[ch][i], ch);
+                    det.channelGain[ch] = det.smooth (gain[ch][i], ch);
                 }
 
-                const float x = samples[i];
+                const float x = samples[ch][i];
                 const float xIn = x * gIn;
-                const float y = (((gOut * w) * b.channelGain[ch]) * xIn + x * d) * gM;
-                samples[i] = y;
+                const float y = (((gOut * w) * det.channelGain[ch]) * xIn + x * d) * gM;
+                samples[ch][i] = y;
 
                 if (b.meters)
-                    feedMeters (p, ch, b.inputShowsKey ? level[ch][i] : std::abs (xIn), b.channelGain[ch] * w + d, std::abs (y));
+                    feedMeters (p, ch, b.inputShowsKey ? level[ch][i] : std::abs (xIn), det.channelGain[ch] * w + d, std::abs (y));
 
                 if constexpr (feedback)
-                    b.channelGain[ch] = b.feedbackGain[ch];
-            }
+                    det.channelGain[ch] = det.feedbackGain[ch];
+            });
         }
+
+        det.storeTo (b);
 
         for (int ch = 0; ch < channels; ++ch)
             b.keyLevel[ch] = level[ch][n - 1];
@@ -865,22 +915,26 @@ namespace
 
         // The detector first, on its own (in feedback mode a loop through the gain of
         // the sample before): gain[ch][i] becomes the gain the fade scheduler gets.
+        DetectorRegisters<channels> det (b);
+
         for (int i = 0; i < n; ++i)
         {
-            for (int ch = 0; ch < channels; ++ch)
+            forEachChannel<channels> ([&] (auto ch)
             {
                 if constexpr (feedback)
                 {
-                    gain[ch][i] = b.channelGain[ch];
-                    b.feedbackGain[ch] = b.smooth (curveGain<true> (curveAt<moving> (cc, i), b.channelGain[ch] * level[ch][i]), ch);
-                    b.channelGain[ch] = b.feedbackGain[ch];
+                    gain[ch][i] = det.channelGain[ch];
+                    det.feedbackGain[ch] = det.smooth (curveGain<true> (curveAt<moving> (cc, i), det.channelGain[ch] * level[ch][i]), ch);
+                    det.channelGain[ch] = det.feedbackGain[ch];
                 }
                 else
                 {
-                    gain[ch][i] = b.channelGain[ch] = b.smooth (gain[ch][i], ch);
+                    gain[ch][i] = det.channelGain[ch] = det.smooth (gain[ch][i], ch);
                 }
-            }
+            });
         }
+
+        det.storeTo (b);
 
         // The channels do not meet from here on: each runs through the chunk on its
         // own, its fade queue and positions in registers.

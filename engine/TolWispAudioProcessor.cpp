@@ -3,6 +3,10 @@
 #include "SideChainFilter.h"
 #include "TolWispAudioProcessorEditor.h"
 
+#if JUCE_INTEL
+ #include <xmmintrin.h>
+#endif
+
 namespace tolwisp
 {
 namespace
@@ -15,7 +19,7 @@ namespace
     class FlushSubnormalsForBlock
     {
     public:
-       #if JUCE_USE_SSE_INTRINSICS
+       #if JUCE_INTEL
         FlushSubnormalsForBlock() noexcept : saved (_mm_getcsr())
         {
             constexpr unsigned flushAndTreatAsZero = 0x8040;   // FTZ | DAZ
@@ -38,7 +42,7 @@ namespace
         bool changed = false;
        #else
     private:
-        const FlushSubnormalsForBlock flushSubnormals;
+        juce::ScopedNoDenormals noDenormals;
        #endif
     };
 
@@ -676,7 +680,7 @@ void TolWispAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce
         return;
     }
 
-    juce::ScopedNoDenormals noDenormals;
+    const FlushSubnormalsForBlock flushSubnormals;
 
     for (int ch = processChannelCount; ch < juce::jmin (outputChannelCount, buffer.getNumChannels()); ++ch)
         buffer.clear (ch, 0, numSamples);
@@ -706,7 +710,7 @@ void TolWispAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce
         {
             keyChannelCount = count;
             for (int ch = 0; ch < 2; ++ch)
-                keyChannels[ch] = buffer.getReadPointer (first + ch % count);
+                keyChannels[ch] = buffer.getReadPointer (first + juce::jmin (ch, count - 1));   // ch % count, without a division
         }
     }
 
