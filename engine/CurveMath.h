@@ -116,20 +116,31 @@ inline float log2Short (float x) noexcept
     return (exponent + log2Table.log2[j]) + p * r;
 }
 
+/** 2^(s / 64) with a table step, for a caller that has the exponent times 64 at
+    hand (a power of two folded into its own coefficients costs nothing on the
+    chain). s is clamped to [-8064, 8064]; exactly 1 at 0. */
+inline float exp2ShortOf64ths (float s) noexcept
+{
+    s = s < 8064.0f ? s : 8064.0f;
+    s = s > -8064.0f ? s : -8064.0f;
+    constexpr float roundingShift = 12582912.0f;                       // 1.5 * 2^23: adding it rounds to an integer
+    const float whole = (s + roundingShift) - roundingShift;           // nearest integer: 64 times a multiple of 1/64
+    const float d = s - whole;                                         // 64 f, |f| <= 1/128
+    const int k = (int) whole;
+    // 2^f - 1 to the cube, by Estrin's scheme, with f = d / 64 folded into the
+    // coefficients: scaling by powers of two is exact, so each step rounds as the
+    // same step in f would.
+    const float low = 0.6931471805599453f / 64.0f + (0.2402265069591007f / 4096.0f) * d;
+    const float p = (low + (0.05550410866482158f / 262144.0f) * (d * d)) * d;
+    const float scale = fromBits ((std::uint32_t) ((k >> 6) + 127) << 23);
+    return (exp2Table.power[(std::size_t) (k & 63)] * scale) * (1.0f + p);
+}
+
 /** exp2Of with a table step; e is clamped to [-126, 126]; exactly 1 at 0. */
 inline float exp2Short (float e) noexcept
 {
     e = e < 126.0f ? e : 126.0f;
     e = e > -126.0f ? e : -126.0f;
-    constexpr float roundingShift = 12582912.0f;
-    const float scaled = e * 64.0f;
-    const float whole = (scaled + roundingShift) - roundingShift;     // nearest multiple of 1/64, times 64
-    const float f = (scaled - whole) * (1.0f / 64.0f);                 // |f| <= 1/128
-    const int k = (int) whole;
-    // 2^f - 1 to the cube, by Estrin's scheme.
-    const float low = 0.6931471805599453f + 0.2402265069591007f * f;
-    const float p = (low + 0.05550410866482158f * (f * f)) * f;
-    const float scale = fromBits ((std::uint32_t) ((k >> 6) + 127) << 23);
-    return (exp2Table.power[(std::size_t) (k & 63)] * scale) * (1.0f + p);
+    return exp2ShortOf64ths (e * 64.0f);
 }
 } // namespace tolwisp::curvemath

@@ -107,9 +107,19 @@ inline float curveGain (const CurveRegisters& c, float x) noexcept
     const float n = x < levelFloor ? 0.0f : normalised;
     const float y = (c.a * n) * n + c.b * n + c.c;
     const float kneeExponent = (y - 1.0f) * normToLog2 - octaves;
-    const float aboveExponent = c.aboveScale * octaves + c.aboveOffset;
-    const float exponent = above ? aboveExponent : (inKnee ? kneeExponent : 0.0f);
-    return shortChain ? exp2Short (exponent) : exp2Of (exponent);
+
+    if constexpr (shortChain)
+    {
+        // In 64ths, the factor folded into the ratio line's coefficients (exact: a
+        // power of two), one multiplication less on the chain above the knee.
+        const float above64ths = (c.aboveScale * 64.0f) * octaves + c.aboveOffset * 64.0f;
+        return exp2ShortOf64ths (above ? above64ths : (inKnee ? kneeExponent * 64.0f : 0.0f));
+    }
+    else
+    {
+        const float aboveExponent = c.aboveScale * octaves + c.aboveOffset;
+        return exp2Of (above ? aboveExponent : (inKnee ? kneeExponent : 0.0f));
+    }
 }
 
 /** Static compression curve (threshold, ratio, soft knee) in a normalised dB
