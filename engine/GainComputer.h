@@ -102,7 +102,8 @@ inline float curveGain (const CurveRegisters& c, float x) noexcept
     const bool inKnee = (c.lowerLin < x) & (x < c.upperLin);
     float safe = 1.0e-30f < x ? x : 1.0e-30f;
     safe = safe < 1.0e30f ? safe : 1.0e30f;
-    const float octaves = shortChain ? log2Short (safe) : log2Of (safe);
+    const auto parts = shortChain ? curvemath::log2ShortParts (safe) : curvemath::Log2Parts { log2Of (safe), 0.0f };
+    const float octaves = shortChain ? parts.early + parts.late : parts.early;
     const float normalised = octaves * log2ToNorm + 1.0f;
     const float n = x < levelFloor ? 0.0f : normalised;
     const float y = (c.a * n) * n + c.b * n + c.c;
@@ -110,9 +111,11 @@ inline float curveGain (const CurveRegisters& c, float x) noexcept
 
     if constexpr (shortChain)
     {
-        // In 64ths, the factor folded into the ratio line's coefficients (exact: a
-        // power of two), one multiplication less on the chain above the knee.
-        const float above64ths = (c.aboveScale * 64.0f) * octaves + c.aboveOffset * 64.0f;
+        // In 64ths, the factor folded into the ratio line's coefficients, and the
+        // line applied to the logarithm's two parts apart: after the polynomial
+        // only a multiply and an add remain before the power.
+        const float scale64ths = c.aboveScale * 64.0f;
+        const float above64ths = scale64ths * parts.late + (scale64ths * parts.early + c.aboveOffset * 64.0f);
         return exp2ShortOf64ths (above ? above64ths : (inKnee ? kneeExponent * 64.0f : 0.0f));
     }
     else
