@@ -711,19 +711,14 @@ namespace
     struct FadeState
     {
         float* gainRing;
-        int* segEnd;
-        int* segLength;
-        float* segSlope;
-        float* segStart;
-        float* segTarget;
+        FadeSegment* segments;
         unsigned writePos, readPos;
         int queueRead, queueWrite, segStep;
         bool rampActive;
         float lookAheadGain;
 
         explicit FadeState (LookAheadChannel& line) noexcept
-            : gainRing (line.gainRing.data()), segEnd (line.segEnd.data()), segLength (line.segLength.data()),
-              segSlope (line.segSlope.data()), segStart (line.segStart.data()), segTarget (line.segTarget.data()),
+            : gainRing (line.gainRing.data()), segments (line.segments.data()),
               writePos (line.writePos), readPos (line.readPos), queueRead (line.queueRead), queueWrite (line.queueWrite),
               segStep (line.segStep), rampActive (line.rampActive), lookAheadGain (line.lookAheadGain)
         {
@@ -781,23 +776,23 @@ namespace
                 }
                 else
                 {
-                    const int p0 = line.segEnd[(size_t) (slot == 0 ? n - 1 : slot - 1)];
+                    const int p0 = line.segments[(size_t) (slot == 0 ? n - 1 : slot - 1)].end;
                     length = distanceTo (p0);
                     startGain = ring[p0];
                     m = (g - startGain) / (float) length;
                 }
 
-                if (line.segSlope[(size_t) slot] > m)
+                if (auto& segment = line.segments[(size_t) slot]; segment.slope > m)
                 {
                     if (j == 0)
                         line.segStep = 0;
 
-                    line.segStart[(size_t) slot] = startGain;
-                    line.segLength[(size_t) slot] = length;
-                    line.segSlope[(size_t) slot] = m;
+                    segment.start = startGain;
+                    segment.length = length;
+                    segment.slope = m;
                     line.queueWrite = slot;
-                    line.segEnd[(size_t) slot] = r;
-                    line.segTarget[(size_t) slot] = g;
+                    segment.end = r;
+                    segment.target = g;
                     line.rampActive = true;
                     replaced = true;
                     break;
@@ -806,25 +801,27 @@ namespace
 
             if (! replaced && line.rampActive)
             {
-                const int p0 = line.segEnd[(size_t) qw];
+                const int p0 = line.segments[(size_t) qw].end;
                 const int length = distanceTo (p0);
                 const int next = nextSlot (qw, n);
                 line.queueWrite = next;
-                line.segEnd[(size_t) next] = r;
-                line.segStart[(size_t) next] = ring[p0];
-                line.segSlope[(size_t) next] = (g - ring[p0]) / (float) length;
-                line.segTarget[(size_t) next] = g;
-                line.segLength[(size_t) next] = length;
+                auto& segment = line.segments[(size_t) next];
+                segment.end = r;
+                segment.start = ring[p0];
+                segment.slope = (g - ring[p0]) / (float) length;
+                segment.target = g;
+                segment.length = length;
             }
         }
 
         if (line.rampActive)
         {
             const int k = line.queueRead;
+            auto& segment = line.segments[(size_t) k];
 
-            if (line.segStep < line.segLength[(size_t) k])
+            if (line.segStep < segment.length)
             {
-                const float v = (float) (line.segStep + 1) * line.segSlope[(size_t) k] + line.segStart[(size_t) k];
+                const float v = (float) (line.segStep + 1) * segment.slope + segment.start;
 
                 if (ring[w] > v)
                     ring[w] = v;
@@ -834,8 +831,8 @@ namespace
             }
             else
             {
-                line.lookAheadGain = line.segTarget[(size_t) k];
-                line.segSlope[(size_t) k] = 0.0f;
+                line.lookAheadGain = segment.target;
+                segment.slope = 0.0f;
                 line.segStep = 0;
 
                 if (line.queueRead == line.queueWrite)
