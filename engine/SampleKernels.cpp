@@ -868,10 +868,6 @@ namespace
         ChunkCurve cc;
         prepareCurve<moving> (p.gainComputer.curve, r, cc, n);
 
-        float scratch[std::size_t (channels)][chunkLength];
-        const float* key[std::size_t (channels)];
-        b.keys (start, n, scratch, key);
-
         // The key each sample's detector reads, at the read position that the end of
         // the sample before left (LA ahead of the write position).
         float level[std::size_t (channels)][chunkLength], gain[std::size_t (channels)][chunkLength];
@@ -912,24 +908,55 @@ namespace
 
         // The detector first, on its own (in feedback mode a loop through the gain of
         // the sample before): gain[ch][i] becomes the gain the fade scheduler gets.
+        // The side-chain filter runs in the same loop: the detector reads keys written
+        // LA samples before, so the two recurrences are independent and overlap.
         DetectorRegisters<channels> det (b);
+        float scratch[std::size_t (channels)][chunkLength];
+        const float* key[std::size_t (channels)];
 
-        for (int i = 0; i < n; ++i)
+        const auto detect = [&] (auto filterOn)
         {
+            Biquad filter[std::size_t (channels)];
+            float s1[std::size_t (channels)], s2[std::size_t (channels)];
             forEachChannel<channels> ([&] (auto ch)
             {
-                if constexpr (feedback)
-                {
-                    gain[ch][i] = det.channelGain[ch];
-                    det.feedbackGain[ch] = det.smooth (curveGain<true> (curveAt<moving> (cc, i), det.channelGain[ch] * level[ch][i]), ch);
-                    det.channelGain[ch] = det.feedbackGain[ch];
-                }
-                else
-                {
-                    gain[ch][i] = det.channelGain[ch] = det.smooth (gain[ch][i], ch);
-                }
+                filter[ch] = b.filter[ch];
+                s1[ch] = b.lv1[ch];
+                s2[ch] = b.lv2[ch];
             });
-        }
+
+            for (int i = 0; i < n; ++i)
+            {
+                forEachChannel<channels> ([&] (auto ch)
+                {
+                    if constexpr (decltype (filterOn)::value)
+                        scratch[ch][i] = filter[ch].step (b.keyIn[ch][start + i], s1[ch], s2[ch]);
+
+                    if constexpr (feedback)
+                    {
+                        gain[ch][i] = det.channelGain[ch];
+                        det.feedbackGain[ch] = det.smooth (curveGain<true> (curveAt<moving> (cc, i), det.channelGain[ch] * level[ch][i]), ch);
+                        det.channelGain[ch] = det.feedbackGain[ch];
+                    }
+                    else
+                    {
+                        gain[ch][i] = det.channelGain[ch] = det.smooth (gain[ch][i], ch);
+                    }
+                });
+            }
+
+            forEachChannel<channels> ([&] (auto ch)
+            {
+                b.lv1[ch] = s1[ch];
+                b.lv2[ch] = s2[ch];
+                key[ch] = decltype (filterOn)::value ? scratch[ch] : b.keyIn[ch] + start;
+            });
+        };
+
+        if (b.filterOn)
+            detect (std::true_type {});
+        else
+            detect (std::false_type {});
 
         det.storeTo (b);
 
