@@ -100,8 +100,17 @@ inline float curveGain (const CurveRegisters& c, float x) noexcept
     // Both branches are computed and one is selected, so a loop over levels vectorises.
     const bool above = x >= c.upperLin;                 // NaN compares false everywhere: unity gain
     const bool inKnee = (c.lowerLin < x) & (x < c.upperLin);
-    float safe = 1.0e-30f < x ? x : 1.0e-30f;
-    safe = safe < 1.0e30f ? safe : 1.0e30f;
+    // The vector loops keep the logarithm's input normal and finite. The table
+    // form needs no bounds (any bit pattern gives a finite result, and a level
+    // of 0 or NaN gets unity gain below), so the feedback chain goes without them.
+    float safe = x;
+
+    if constexpr (! shortChain)
+    {
+        safe = 1.0e-30f < safe ? safe : 1.0e-30f;
+        safe = safe < 1.0e30f ? safe : 1.0e30f;
+    }
+
     const auto parts = shortChain ? curvemath::log2ShortParts (safe) : curvemath::Log2Parts { log2Of (safe), 0.0f };
     const float octaves = shortChain ? parts.early + parts.late : parts.early;
     const float normalised = octaves * log2ToNorm + 1.0f;
