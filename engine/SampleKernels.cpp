@@ -99,7 +99,7 @@ void TolWispAudioProcessor::advanceParameterRamps() noexcept
 
 namespace
 {
-    constexpr int chunkLength = 64;
+    constexpr int chunkLength = 128;
 
     inline bool metersWanted (const TolWispAudioProcessor& p) noexcept
     {
