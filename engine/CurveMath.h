@@ -1,3 +1,6 @@
+// Fast log2 and exp2 for the static curve: branch-free polynomials for the vector
+// loops, table-driven forms with a short dependency chain for the feedback loops.
+
 #pragma once
 
 #include <array>

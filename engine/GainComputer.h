@@ -1,3 +1,6 @@
+// The static curve (threshold, ratio, knee) as one consistent coefficient set per
+// block, its gain for a level, and the gain computer that owns curve and smoother.
+
 #pragma once
 
 #include "CurveMath.h"

@@ -1,3 +1,6 @@
+// The look-ahead delay line of each channel: the delayed program, the key, the
+// scheduled gains and the queue of gain fades.
+
 #pragma once
 
 #include <algorithm>

@@ -1,3 +1,6 @@
+// The block kernels of every processing mode (plain, feedback, audition, look-ahead)
+// and the per-sample parameter-ramp advance they share.
+
 #include "SampleKernels.h"
 #include "TolWispAudioProcessor.h"
 
@@ -1167,14 +1170,6 @@ void processSamplesAudition (TolWispAudioProcessor& p, juce::AudioBuffer<float>&
     {
         runAudition<decltype (channels)::value> (proc, b);
     });
-}
-
-void lookAheadGainRamp (TolWispAudioProcessor& p, int ch) noexcept
-{
-    auto& line = p.lookAheadLine.channels[ch];
-    FadeState fade (line);
-    scheduleLookAheadGain (fade, p.lookAheadLength, p.lookAheadSamples, p.channelGain[ch]);
-    fade.storeTo (line);
 }
 
 void processSamplesLookAhead (TolWispAudioProcessor& p, juce::AudioBuffer<float>& buffer) noexcept

@@ -1,3 +1,5 @@
+// The listener that forwards one host parameter's changes to its setter.
+
 #pragma once
 
 #include <juce_audio_processors/juce_audio_processors.h>

@@ -1,3 +1,6 @@
+// The processor: parameter layout and setters, state hand-over to the audio thread,
+// prepareToPlay and the per-block work of processBlock around the kernels.
+
 #include "TolWispAudioProcessor.h"
 #include "SampleKernels.h"
 #include "SideChainFilter.h"
