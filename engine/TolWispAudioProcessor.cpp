@@ -706,7 +706,8 @@ void TolWispAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce
     // changes), so the count stands in for isEnabled(), which counts the layout's bits.
     if (const auto* keyBus = getBus (true, keyBusIndex); keyBus != nullptr)
     {
-        const int first = getChannelIndexInProcessBlockBuffer (true, keyBusIndex, 0);
+        // The main input starts the buffer: no call to count the buses before it.
+        const int first = keyBusIndex == 0 ? 0 : getChannelIndexInProcessBlockBuffer (true, keyBusIndex, 0);
         const int count = keyBus->getNumberOfChannels();
 
         if (count > 0 && first + count <= buffer.getNumChannels())
