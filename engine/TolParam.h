@@ -17,7 +17,7 @@ class TolParam : public juce::AudioProcessorParameter::Listener
 public:
     TolParam (juce::RangedAudioParameter* parameterToFollow, std::function<void (Value)> callbackToUse)
         : parameter (parameterToFollow),
-          typed (dynamic_cast<Typed*> (parameterToFollow)),
+          typed (typedParameter (parameterToFollow)),
           callback (std::move (callbackToUse))
     {
         parameter->addListener (this);
@@ -30,10 +30,13 @@ public:
         // The parameter's own value (what the host state and the value tree hold),
         // read without converting it to the normalised scale and back: automation
         // calls this every block.
-        if (typed != nullptr)
+        if constexpr (! std::is_same_v<Value, bool>)
         {
-            callback (typed->get());
-            return;
+            if (typed != nullptr)
+            {
+                callback (typed->get());
+                return;
+            }
         }
 
         const float value = parameter->getNormalisableRange().convertFrom0to1 (parameter->getValue());
@@ -47,7 +50,17 @@ public:
     void parameterGestureChanged (int, bool) override {}
 
 private:
-    using Typed = std::conditional_t<std::is_same_v<Value, bool>, juce::AudioParameterBool, juce::AudioParameterFloat>;
+    // Switches keep the converted value: any value above 0 is on (AudioParameterBool's
+    // own get() draws the line at one half).
+    using Typed = std::conditional_t<std::is_same_v<Value, bool>, void, juce::AudioParameterFloat>;
+
+    static Typed* typedParameter (juce::RangedAudioParameter* p) noexcept
+    {
+        if constexpr (std::is_same_v<Value, bool>)
+            return juce::ignoreUnused (p), nullptr;
+        else
+            return dynamic_cast<Typed*> (p);
+    }
 
     juce::RangedAudioParameter* parameter;
     Typed* typed;
