@@ -1,3 +1,6 @@
+// Fast log2 and exp2 for the static curve: branch-free polynomials for the vector
+// loops, table-driven forms with a short dependency chain for the feedback loops.
+
 #pragma once
 
 #include <array>
@@ -102,34 +105,43 @@ struct Exp2Table
 inline const Log2Table log2Table;
 inline const Exp2Table exp2Table;
 
-/** log2Of with a table step; x positive, normal and finite. */
-inline float log2Short (float x) noexcept
+/** log2 x with a table step, in two parts whose sum it is: the exponent and the
+    table entry (ready early), and the polynomial term (last on the chain), so a
+    caller that scales the logarithm can keep one multiply-add after the
+    polynomial. x positive, normal and finite. */
+struct Log2Parts
+{
+    float early, late;
+};
+
+inline Log2Parts log2ShortParts (float x) noexcept
 {
     const std::uint32_t bits = bitsOf (x);
     const float exponent = (float) ((int) (bits >> 23) - 127);
     const std::size_t j = (bits >> 16) & 0x7fu;
     const float m = fromBits ((bits & 0x007fffffu) | 0x3f800000u);     // in [1, 2)
     const float r = m * log2Table.inverse[j] - 1.0f;                   // |r| < 1/256
-    // log2 (1 + r) to the cube, by Estrin's scheme.
-    const float low = 1.4426950408889634f - 0.7213475204444817f * r;
-    const float p = low + 0.48089834696298783f * (r * r);
-    return (exponent + log2Table.log2[j]) + p * r;
+    // log2 (1 + r) to the square: the cubic term stays below 3e-8 octaves.
+    const float p = 1.4426950408889634f - 0.7213475204444817f * r;
+    return { exponent + log2Table.log2[j], p * r };
 }
 
-/** exp2Of with a table step; e is clamped to [-126, 126]; exactly 1 at 0. */
-inline float exp2Short (float e) noexcept
+/** 2^(s / 64) with a table step, for a caller that has the exponent times 64 at
+    hand (a power of two folded into its own coefficients costs nothing on the
+    chain). s is clamped to [-8064, 8064]; exactly 1 at 0. */
+inline float exp2ShortOf64ths (float s) noexcept
 {
-    e = e < 126.0f ? e : 126.0f;
-    e = e > -126.0f ? e : -126.0f;
-    constexpr float roundingShift = 12582912.0f;
-    const float scaled = e * 64.0f;
-    const float whole = (scaled + roundingShift) - roundingShift;     // nearest multiple of 1/64, times 64
-    const float f = (scaled - whole) * (1.0f / 64.0f);                 // |f| <= 1/128
+    s = s < 8064.0f ? s : 8064.0f;
+    s = s > -8064.0f ? s : -8064.0f;
+    constexpr float roundingShift = 12582912.0f;                       // 1.5 * 2^23: adding it rounds to an integer
+    const float whole = (s + roundingShift) - roundingShift;           // nearest integer: 64 times a multiple of 1/64
+    const float d = s - whole;                                         // 64 f, |f| <= 1/128
     const int k = (int) whole;
-    // 2^f - 1 to the cube, by Estrin's scheme.
-    const float low = 0.6931471805599453f + 0.2402265069591007f * f;
-    const float p = (low + 0.05550410866482158f * (f * f)) * f;
+    // 2^f - 1 to the square (the cubic term stays below 3e-8), f = d / 64 folded
+    // into the coefficients.
+    const float p = (0.6931471805599453f / 64.0f + (0.2402265069591007f / 4096.0f) * d) * d;
     const float scale = fromBits ((std::uint32_t) ((k >> 6) + 127) << 23);
     return (exp2Table.power[(std::size_t) (k & 63)] * scale) * (1.0f + p);
 }
+
 } // namespace tolwisp::curvemath

@@ -1,3 +1,6 @@
+// The static curve (threshold, ratio, knee) as one consistent coefficient set per
+// block, its gain for a level, and the gain computer that owns curve and smoother.
+
 #pragma once
 
 #include "CurveMath.h"
@@ -100,16 +103,38 @@ inline float curveGain (const CurveRegisters& c, float x) noexcept
     // Both branches are computed and one is selected, so a loop over levels vectorises.
     const bool above = x >= c.upperLin;                 // NaN compares false everywhere: unity gain
     const bool inKnee = (c.lowerLin < x) & (x < c.upperLin);
-    float safe = 1.0e-30f < x ? x : 1.0e-30f;
-    safe = safe < 1.0e30f ? safe : 1.0e30f;
-    const float octaves = shortChain ? log2Short (safe) : log2Of (safe);
+    // The vector loops keep the logarithm's input normal and finite. The table
+    // form needs no bounds (any bit pattern gives a finite result, and a level
+    // of 0 or NaN gets unity gain below), so the feedback chain goes without them.
+    float safe = x;
+
+    if constexpr (! shortChain)
+    {
+        safe = 1.0e-30f < safe ? safe : 1.0e-30f;
+        safe = safe < 1.0e30f ? safe : 1.0e30f;
+    }
+
+    const auto parts = shortChain ? curvemath::log2ShortParts (safe) : curvemath::Log2Parts { log2Of (safe), 0.0f };
+    const float octaves = shortChain ? parts.early + parts.late : parts.early;
     const float normalised = octaves * log2ToNorm + 1.0f;
     const float n = x < levelFloor ? 0.0f : normalised;
     const float y = (c.a * n) * n + c.b * n + c.c;
     const float kneeExponent = (y - 1.0f) * normToLog2 - octaves;
-    const float aboveExponent = c.aboveScale * octaves + c.aboveOffset;
-    const float exponent = above ? aboveExponent : (inKnee ? kneeExponent : 0.0f);
-    return shortChain ? exp2Short (exponent) : exp2Of (exponent);
+
+    if constexpr (shortChain)
+    {
+        // In 64ths, the factor folded into the ratio line's coefficients, and the
+        // line applied to the logarithm's two parts apart: after the polynomial
+        // only a multiply and an add remain before the power.
+        const float scale64ths = c.aboveScale * 64.0f;
+        const float above64ths = scale64ths * parts.late + (scale64ths * parts.early + c.aboveOffset * 64.0f);
+        return exp2ShortOf64ths (above ? above64ths : (inKnee ? kneeExponent * 64.0f : 0.0f));
+    }
+    else
+    {
+        const float aboveExponent = c.aboveScale * octaves + c.aboveOffset;
+        return exp2Of (above ? aboveExponent : (inKnee ? kneeExponent : 0.0f));
+    }
 }
 
 /** Static compression curve (threshold, ratio, soft knee) in a normalised dB

@@ -1,3 +1,6 @@
+// The look-ahead delay line of each channel: the delayed program, the key, the
+// scheduled gains and the queue of gain fades.
+
 #pragma once
 
 #include <algorithm>
@@ -5,13 +8,24 @@
 
 namespace tolwisp
 {
+/** One fade of the queue: from start by slope per sample over length samples, to
+    target at ring position end. The fields of one fade sit together: the
+    scheduler reaches them through one pointer. */
+struct FadeSegment
+{
+    int end = 0;
+    int length = 0;
+    float slope = 0.0f;
+    float start = 1.0f;
+    float target = 1.0f;
+};
+
 /** One channel of the look-ahead delay: the delayed program, the key written
     ahead of it, the gain scheduled for each position, and the fade queue. */
 struct LookAheadChannel
 {
     std::vector<float> delayRing, keyRing, gainRing;
-    std::vector<int> segEnd, segLength;
-    std::vector<float> segSlope, segStart, segTarget;
+    std::vector<FadeSegment> segments;
 
     unsigned writePos = 0;
     unsigned readPos = 0;
@@ -29,11 +43,7 @@ struct LookAheadChannel
         delayRing.resize (size, 0.0f);
         keyRing.resize (size, 0.0f);
         gainRing.resize (size, 1.0f);
-        segEnd.resize (size, 0);
-        segLength.resize (size, 0);
-        segSlope.resize (size, 0.0f);
-        segStart.resize (size, 1.0f);
-        segTarget.resize (size, 1.0f);
+        segments.resize (size);
         writePos = 0;
         readPos = 0;
     }
@@ -42,15 +52,18 @@ struct LookAheadChannel
         back into the rings, so no index can leave them. */
     void restartQueueForLength (int n)
     {
-        for (auto& end : segEnd)
-            if (end >= n || end < 0)
-                end = n - 1;
+        for (auto& segment : segments)
+        {
+            if (segment.end >= n || segment.end < 0)
+                segment.end = n - 1;
+
+            segment.slope = 0.0f;
+        }
 
         queueRead = 0;
         queueWrite = 0;
         segStep = 0;
         rampActive = false;
-        std::fill (segSlope.begin(), segSlope.end(), 0.0f);
     }
 };
 

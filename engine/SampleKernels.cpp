@@ -1,3 +1,6 @@
+// The block kernels of every processing mode (plain, feedback, audition, look-ahead)
+// and the per-sample parameter-ramp advance they share.
+
 #include "SampleKernels.h"
 #include "TolWispAudioProcessor.h"
 
@@ -99,7 +102,7 @@ void TolWispAudioProcessor::advanceParameterRamps() noexcept
 
 namespace
 {
-    constexpr int chunkLength = 64;
+    constexpr int chunkLength = 128;
 
     inline bool metersWanted (const TolWispAudioProcessor& p) noexcept
     {
@@ -525,6 +528,52 @@ namespace
                 key[ch] = scratch[ch];
             }
         }
+    };
+
+    /** Runs body (ch) for each channel with ch a compile-time constant, so that
+        per-channel locals indexed by it stay in registers. */
+    template <int channels, typename Body>
+    [[gnu::always_inline]] inline void forEachChannel (Body&& body) noexcept
+    {
+        body (std::integral_constant<int, 0> {});
+
+        if constexpr (channels == 2)
+            body (std::integral_constant<int, 1> {});
+    }
+
+    /** The detector's running state over one chunk in locals: kept in the block
+        state, each sample's gain would wait for a store and a load of the one
+        before, twice (the smoother and the channel gain). */
+    template <int channels>
+    struct DetectorRegisters
+    {
+        float smoothed[std::size_t (channels)], channelGain[std::size_t (channels)], feedbackGain[std::size_t (channels)];
+        int hold[std::size_t (channels)];
+        const float attackCoef, releaseCoef;
+        const int holdSamples;
+
+        explicit DetectorRegisters (const BlockState<channels>& b) noexcept
+            : attackCoef (b.attackCoef), releaseCoef (b.releaseCoef), holdSamples (b.holdSamples)
+        {
+            forEachChannel<channels> ([&] (auto ch)
+            {
+                smoothed[ch] = b.smoothed[ch];
+                hold[ch] = b.hold[ch];
+                channelGain[ch] = b.channelGain[ch];
+                feedbackGain[ch] = b.feedbackGain[ch];
+            });
+        }
+
+        void storeTo (BlockState<channels>& b) const noexcept
+        {
+            forEachChannel<channels> ([&] (auto ch)
+            {
+                b.smoothed[ch] = smoothed[ch];
+                b.hold[ch] = hold[ch];
+                b.channelGain[ch] = channelGain[ch];
+                b.feedbackGain[ch] = feedbackGain[ch];
+            });
+        }
 
         float smooth (float target, int ch) noexcept
         {
@@ -556,37 +605,41 @@ namespace
                 staticGains<moving> (cc, level[ch], gain[ch], n);
         }
 
+        DetectorRegisters<channels> det (b);
+        float* samples[std::size_t (channels)];
+        forEachChannel<channels> ([&] (auto ch) { samples[ch] = b.out[ch] + start; });
+
         for (int i = 0; i < n; ++i)
         {
             const float gIn = at<moving> (r.gIn, i), gOut = at<moving> (r.gOut, i), gM = at<moving> (r.gM, i);
             const float w = at<moving> (r.wet, i), d = at<moving> (r.dry, i);
 
-            for (int ch = 0; ch < channels; ++ch)
+            forEachChannel<channels> ([&] (auto ch)
             {
-                float* samples = b.out[ch] + start;
-
                 if constexpr (feedback)
                 {
-                    const float fedBack = (b.channelGain[ch] * level[ch][i]) * gOut;
-                    b.feedbackGain[ch] = b.smooth (curveGain<true> (curveAt<moving> (cc, i), fedBack), ch);
+                    const float fedBack = (det.channelGain[ch] * level[ch][i]) * gOut;
+                    det.feedbackGain[ch] = det.smooth (curveGain<true> (curveAt<moving> (cc, i), fedBack), ch);
                 }
                 else
                 {
-                    b.channelGain[ch] = b.smooth (gain[ch][i], ch);
+                    det.channelGain[ch] = det.smooth (gain[ch][i], ch);
                 }
 
-                const float x = samples[i];
+                const float x = samples[ch][i];
                 const float xIn = x * gIn;
-                const float y = (((gOut * w) * b.channelGain[ch]) * xIn + x * d) * gM;
-                samples[i] = y;
+                const float y = (((gOut * w) * det.channelGain[ch]) * xIn + x * d) * gM;
+                samples[ch][i] = y;
 
                 if (b.meters)
-                    feedMeters (p, ch, b.inputShowsKey ? level[ch][i] : std::abs (xIn), b.channelGain[ch] * w + d, std::abs (y));
+                    feedMeters (p, ch, b.inputShowsKey ? level[ch][i] : std::abs (xIn), det.channelGain[ch] * w + d, std::abs (y));
 
                 if constexpr (feedback)
-                    b.channelGain[ch] = b.feedbackGain[ch];
-            }
+                    det.channelGain[ch] = det.feedbackGain[ch];
+            });
         }
+
+        det.storeTo (b);
 
         for (int ch = 0; ch < channels; ++ch)
             b.keyLevel[ch] = level[ch][n - 1];
@@ -597,6 +650,7 @@ namespace
     template <int channels, bool feedback>
     void runDirect (TolWispAudioProcessor& p, juce::AudioBuffer<float>& buffer) noexcept
     {
+        p.gainComputer.refreshCurve();
         BlockState<channels> b (p, buffer);
 
         for (int start = 0; start < b.numSamples; start += chunkLength)
@@ -660,19 +714,14 @@ namespace
     struct FadeState
     {
         float* gainRing;
-        int* segEnd;
-        int* segLength;
-        float* segSlope;
-        float* segStart;
-        float* segTarget;
+        FadeSegment* segments;
         unsigned writePos, readPos;
         int queueRead, queueWrite, segStep;
         bool rampActive;
         float lookAheadGain;
 
         explicit FadeState (LookAheadChannel& line) noexcept
-            : gainRing (line.gainRing.data()), segEnd (line.segEnd.data()), segLength (line.segLength.data()),
-              segSlope (line.segSlope.data()), segStart (line.segStart.data()), segTarget (line.segTarget.data()),
+            : gainRing (line.gainRing.data()), segments (line.segments.data()),
               writePos (line.writePos), readPos (line.readPos), queueRead (line.queueRead), queueWrite (line.queueWrite),
               segStep (line.segStep), rampActive (line.rampActive), lookAheadGain (line.lookAheadGain)
         {
@@ -730,23 +779,23 @@ namespace
                 }
                 else
                 {
-                    const int p0 = line.segEnd[(size_t) (slot == 0 ? n - 1 : slot - 1)];
+                    const int p0 = line.segments[(size_t) (slot == 0 ? n - 1 : slot - 1)].end;
                     length = distanceTo (p0);
                     startGain = ring[p0];
                     m = (g - startGain) / (float) length;
                 }
 
-                if (line.segSlope[(size_t) slot] > m)
+                if (auto& segment = line.segments[(size_t) slot]; segment.slope > m)
                 {
                     if (j == 0)
                         line.segStep = 0;
 
-                    line.segStart[(size_t) slot] = startGain;
-                    line.segLength[(size_t) slot] = length;
-                    line.segSlope[(size_t) slot] = m;
+                    segment.start = startGain;
+                    segment.length = length;
+                    segment.slope = m;
                     line.queueWrite = slot;
-                    line.segEnd[(size_t) slot] = r;
-                    line.segTarget[(size_t) slot] = g;
+                    segment.end = r;
+                    segment.target = g;
                     line.rampActive = true;
                     replaced = true;
                     break;
@@ -755,25 +804,27 @@ namespace
 
             if (! replaced && line.rampActive)
             {
-                const int p0 = line.segEnd[(size_t) qw];
+                const int p0 = line.segments[(size_t) qw].end;
                 const int length = distanceTo (p0);
                 const int next = nextSlot (qw, n);
                 line.queueWrite = next;
-                line.segEnd[(size_t) next] = r;
-                line.segStart[(size_t) next] = ring[p0];
-                line.segSlope[(size_t) next] = (g - ring[p0]) / (float) length;
-                line.segTarget[(size_t) next] = g;
-                line.segLength[(size_t) next] = length;
+                auto& segment = line.segments[(size_t) next];
+                segment.end = r;
+                segment.start = ring[p0];
+                segment.slope = (g - ring[p0]) / (float) length;
+                segment.target = g;
+                segment.length = length;
             }
         }
 
         if (line.rampActive)
         {
             const int k = line.queueRead;
+            auto& segment = line.segments[(size_t) k];
 
-            if (line.segStep < line.segLength[(size_t) k])
+            if (line.segStep < segment.length)
             {
-                const float v = (float) (line.segStep + 1) * line.segSlope[(size_t) k] + line.segStart[(size_t) k];
+                const float v = (float) (line.segStep + 1) * segment.slope + segment.start;
 
                 if (ring[w] > v)
                     ring[w] = v;
@@ -783,8 +834,8 @@ namespace
             }
             else
             {
-                line.lookAheadGain = line.segTarget[(size_t) k];
-                line.segSlope[(size_t) k] = 0.0f;
+                line.lookAheadGain = segment.target;
+                segment.slope = 0.0f;
                 line.segStep = 0;
 
                 if (line.queueRead == line.queueWrite)
@@ -819,10 +870,6 @@ namespace
         runRamps<moving> (p, r, n);
         ChunkCurve cc;
         prepareCurve<moving> (p.gainComputer.curve, r, cc, n);
-
-        float scratch[std::size_t (channels)][chunkLength];
-        const float* key[std::size_t (channels)];
-        b.keys (start, n, scratch, key);
 
         // The key each sample's detector reads, at the read position that the end of
         // the sample before left (LA ahead of the write position).
@@ -864,22 +911,57 @@ namespace
 
         // The detector first, on its own (in feedback mode a loop through the gain of
         // the sample before): gain[ch][i] becomes the gain the fade scheduler gets.
-        for (int i = 0; i < n; ++i)
+        // The side-chain filter runs in the same loop: the detector reads keys written
+        // LA samples before, so the two recurrences are independent and overlap.
+        DetectorRegisters<channels> det (b);
+        float scratch[std::size_t (channels)][chunkLength];
+        const float* key[std::size_t (channels)];
+
+        const auto detect = [&] (auto filterOn)
         {
-            for (int ch = 0; ch < channels; ++ch)
+            Biquad filter[std::size_t (channels)];
+            float s1[std::size_t (channels)], s2[std::size_t (channels)];
+            forEachChannel<channels> ([&] (auto ch)
             {
-                if constexpr (feedback)
+                filter[ch] = b.filter[ch];
+                s1[ch] = b.lv1[ch];
+                s2[ch] = b.lv2[ch];
+            });
+
+            for (int i = 0; i < n; ++i)
+            {
+                forEachChannel<channels> ([&] (auto ch)
                 {
-                    gain[ch][i] = b.channelGain[ch];
-                    b.feedbackGain[ch] = b.smooth (curveGain<true> (curveAt<moving> (cc, i), b.channelGain[ch] * level[ch][i]), ch);
-                    b.channelGain[ch] = b.feedbackGain[ch];
-                }
-                else
-                {
-                    gain[ch][i] = b.channelGain[ch] = b.smooth (gain[ch][i], ch);
-                }
+                    if constexpr (decltype (filterOn)::value)
+                        scratch[ch][i] = filter[ch].step (b.keyIn[ch][start + i], s1[ch], s2[ch]);
+
+                    if constexpr (feedback)
+                    {
+                        gain[ch][i] = det.channelGain[ch];
+                        det.feedbackGain[ch] = det.smooth (curveGain<true> (curveAt<moving> (cc, i), det.channelGain[ch] * level[ch][i]), ch);
+                        det.channelGain[ch] = det.feedbackGain[ch];
+                    }
+                    else
+                    {
+                        gain[ch][i] = det.channelGain[ch] = det.smooth (gain[ch][i], ch);
+                    }
+                });
             }
-        }
+
+            forEachChannel<channels> ([&] (auto ch)
+            {
+                b.lv1[ch] = s1[ch];
+                b.lv2[ch] = s2[ch];
+                key[ch] = decltype (filterOn)::value ? scratch[ch] : b.keyIn[ch] + start;
+            });
+        };
+
+        if (b.filterOn)
+            detect (std::true_type {});
+        else
+            detect (std::false_type {});
+
+        det.storeTo (b);
 
         // The channels do not meet from here on: each runs through the chunk on its
         // own, its fade queue and positions in registers.
@@ -945,6 +1027,7 @@ namespace
     template <int channels, bool feedback>
     void runLookAhead (TolWispAudioProcessor& p, juce::AudioBuffer<float>& buffer) noexcept
     {
+        p.gainComputer.refreshCurve();
         BlockState<channels> b (p, buffer);
 
         for (int start = 0; start < b.numSamples;)
@@ -1087,14 +1170,6 @@ void processSamplesAudition (TolWispAudioProcessor& p, juce::AudioBuffer<float>&
     {
         runAudition<decltype (channels)::value> (proc, b);
     });
-}
-
-void lookAheadGainRamp (TolWispAudioProcessor& p, int ch) noexcept
-{
-    auto& line = p.lookAheadLine.channels[ch];
-    FadeState fade (line);
-    scheduleLookAheadGain (fade, p.lookAheadLength, p.lookAheadSamples, p.channelGain[ch]);
-    fade.storeTo (line);
 }
 
 void processSamplesLookAhead (TolWispAudioProcessor& p, juce::AudioBuffer<float>& buffer) noexcept

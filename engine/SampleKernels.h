@@ -1,3 +1,6 @@
+// The block kernels, one per processing mode, that processBlock installs through a
+// function pointer.
+
 #pragma once
 
 #include <juce_audio_basics/juce_audio_basics.h>
@@ -15,7 +18,4 @@ void processSamplesLookAheadAudition (TolWispAudioProcessor&, juce::AudioBuffer<
 // Per-sample, per-channel detector: updates the channel's gain and returns the input sample.
 float computeChannelGain (TolWispAudioProcessor&, juce::AudioBuffer<float>&, int channel, int sample) noexcept;
 float computeChannelGainFeedback (TolWispAudioProcessor&, juce::AudioBuffer<float>&, int channel, int sample) noexcept;
-
-// Schedules and plays the fade that brings each new gain in on time with the delayed signal.
-void lookAheadGainRamp (TolWispAudioProcessor&, int channel) noexcept;
 } // namespace tolwisp

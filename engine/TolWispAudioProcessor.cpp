@@ -1,16 +1,54 @@
-// The processor: construction, parameter and setting setters, processing-mode
-// selection, prepareToPlay and processBlock (which hands each block to its kernel).
+// The processor: parameter layout, the setters of parameters and settings, the
+// processing-mode choice, prepareToPlay and the per-block work of processBlock
+// around the kernels.
 
 #include "TolWispAudioProcessor.h"
 #include "SampleKernels.h"
 #include "SideChainFilter.h"
 #include "TolWispAudioProcessorEditor.h"
 
+#if JUCE_INTEL
+ #include <xmmintrin.h>
+#endif
+
 namespace tolwisp
 {
 namespace
 {
     using Range = juce::NormalisableRange<float>;
+
+    /** Subnormals flushed for one block. Writing the control register stalls the
+        pipeline, and hosts mostly run with flushing on already: the register is
+        written, and put back, only when it lacks the flags. */
+    class FlushSubnormalsForBlock
+    {
+    public:
+       #if JUCE_INTEL
+        FlushSubnormalsForBlock() noexcept : saved (_mm_getcsr())
+        {
+            constexpr unsigned flushAndTreatAsZero = 0x8040;   // FTZ | DAZ
+
+            if ((saved & flushAndTreatAsZero) != flushAndTreatAsZero)
+            {
+                _mm_setcsr (saved | flushAndTreatAsZero);
+                changed = true;
+            }
+        }
+
+        ~FlushSubnormalsForBlock()
+        {
+            if (changed)
+                _mm_setcsr (saved);
+        }
+
+    private:
+        const unsigned saved;
+        bool changed = false;
+       #else
+    private:
+        juce::ScopedNoDenormals noDenormals;
+       #endif
+    };
 
     Range linearRange (float start, float end, float interval) { return Range (start, end, interval, 1.0f); }
 
@@ -26,11 +64,14 @@ namespace
     template <typename T>
     void store (std::atomic<T>& field, T value) noexcept { field.exchange (value); }
 
+    /** Automation calls this every block: plain stores in place of locked ones. The
+        audio thread takes both flags with an exchange, which makes the target
+        stored before them visible to it. */
     void setRampTarget (ParameterRamp& ramp, float target, std::atomic<bool>& rampsDirty) noexcept
     {
-        ramp.target.exchange (target);
-        raise (ramp.dirty);
-        raise (rampsDirty);
+        ramp.target.store (target, std::memory_order_relaxed);
+        ramp.dirty.store (true, std::memory_order_release);
+        rampsDirty.store (true, std::memory_order_release);
     }
 
     float roundToStep (float value, float stepsPerUnit) noexcept
@@ -678,7 +719,7 @@ void TolWispAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce
         return;
     }
 
-    juce::ScopedNoDenormals noDenormals;
+    const FlushSubnormalsForBlock flushSubnormals;
 
     for (int ch = processChannelCount; ch < juce::jmin (outputChannelCount, buffer.getNumChannels()); ++ch)
         buffer.clear (ch, 0, numSamples);
@@ -701,23 +742,22 @@ void TolWispAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce
     // changes), so the count stands in for isEnabled(), which counts the layout's bits.
     if (const auto* keyBus = getBus (true, keyBusIndex); keyBus != nullptr)
     {
-        const int first = getChannelIndexInProcessBlockBuffer (true, keyBusIndex, 0);
+        // The main input starts the buffer: no call to count the buses before it.
+        const int first = keyBusIndex == 0 ? 0 : getChannelIndexInProcessBlockBuffer (true, keyBusIndex, 0);
         const int count = keyBus->getNumberOfChannels();
 
         if (count > 0 && first + count <= buffer.getNumChannels())
         {
             keyChannelCount = count;
             for (int ch = 0; ch < 2; ++ch)
-                keyChannels[ch] = buffer.getReadPointer (first + ch % count);
+                keyChannels[ch] = buffer.getReadPointer (first + juce::jmin (ch, count - 1));   // ch % count, without a division
         }
     }
 
     // A key bus the host has not enabled leaves the audio unprocessed.
+    // The kernels that read the curve refresh it first.
     if (keyChannelCount != 0)
-    {
-        gainComputer.refreshCurve();
         blockProcessFn (*this, buffer);
-    }
 
     if (sideChainFilterOn.load())
         keyFilter.snapToZero (blockChannelCount);

@@ -241,8 +241,8 @@ TEST_F (LookAhead, SampleRateChangesWhileTheFadeQueueIsBusyStayInsideTheRings)
             ASSERT_LT (line.queueRead, length);
             ASSERT_GE (line.queueWrite, 0);
             ASSERT_LT (line.queueWrite, length);
-            for (int end : line.segEnd)
-                ASSERT_TRUE (end >= 0 && end < length);
+            for (const auto& segment : line.segments)
+                ASSERT_TRUE (segment.end >= 0 && segment.end < length);
         }
     };
 

@@ -3,6 +3,10 @@
 
 #include "EngineTestSupport.h"
 
+#if JUCE_INTEL
+ #include <xmmintrin.h>
+#endif
+
 using namespace tolwisp;
 using namespace tolwisp::test;
 
@@ -162,6 +166,31 @@ TEST_F (ProcessorAudio, ThresholdMovedWhileAuditioningIsTheCurvesAfterwards)
         ASSERT_NEAR (toDb (std::abs (y.back())), -32.5f, 0.01f);
     }
 }
+
+#if JUCE_INTEL
+TEST_F (ProcessorAudio, BlocksFlushSubnormalsAndLeaveTheCallersFloatModeAsFound)
+{
+    settle();
+    const auto x = alternating (1.0e-40f, blockSize);   // subnormal: read as 0 inside a block
+    constexpr unsigned flushFlags = 0x8040;               // FTZ | DAZ
+    const unsigned saved = _mm_getcsr();
+
+    for (const unsigned callerFlags : { 0u, flushFlags })
+    {
+        SCOPED_TRACE (callerFlags == 0 ? "caller keeps subnormals" : "caller flushes them");
+        const unsigned before = (saved & ~flushFlags) | callerFlags;
+        _mm_setcsr (before);
+        const auto y = run ({ x, x });
+        const unsigned after = _mm_getcsr();
+        _mm_setcsr (saved);
+
+        constexpr unsigned stickyExceptionFlags = 0x3f;
+        EXPECT_EQ (after & ~stickyExceptionFlags, before & ~stickyExceptionFlags);
+        for (const auto& channel : y)
+            EXPECT_EQ (firstMismatch (channel, std::vector<float> (channel.size(), 0.0f)), -1);
+    }
+}
+#endif
 
 TEST_F (ProcessorAudio, AuditionPlaysTheFilteredKeyTimesTheDetectorGain)
 {
