@@ -1,3 +1,5 @@
+// The shared benchmark signal and settings, and the compressors it is compared with.
+
 #include "Bench.h"
 
 #include <cmath>

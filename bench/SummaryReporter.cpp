@@ -1,3 +1,5 @@
+// Google Benchmark's rows reduced to medians, then the summary and the speed targets.
+
 #include "SummaryReporter.h"
 #include "Bench.h"
 

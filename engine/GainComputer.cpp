@@ -1,3 +1,5 @@
+// The curve's coefficient set, its gain for a level, and the envelope coefficients.
+
 #include "GainComputer.h"
 #include "TolWispConstants.h"
 

@@ -1,5 +1,7 @@
 #pragma once
 
+// The envelope: attack, release and lock time on the computed gain.
+
 #include <atomic>
 #include <cmath>
 

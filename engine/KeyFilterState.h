@@ -1,5 +1,7 @@
 #pragma once
 
+// The side-chain filters' running state, stepped without JUCE's per-sample calls.
+
 #include <juce_dsp/juce_dsp.h>
 
 namespace tolwisp
