@@ -434,70 +434,44 @@ namespace
         }
     };
 
-    /** What a kernel keeps of the processor over one block, in locals: channel
-        pointers, the filters, the smoother's state and the per-channel gains. */
+    /** What every kernel keeps of the processor over one block: the channel
+        pointers and the side-chain filters. The audition kernels need no more. The
+        key pointers and the filter state are read where the processor keeps them:
+        copied in one wide load, they would wait for the narrow stores that
+        processBlock and the block before have just made. */
     template <int channels>
-    struct BlockState
+    struct KeyState
     {
         TolWispAudioProcessor& p;
         float* out[std::size_t (channels)];
-        const float* keyIn[std::size_t (channels)];
+        const float* const* keyIn;
         const int numSamples;
-        const bool filterOn, meters, editorOpen, inputShowsKey;
+        const bool filterOn, meters;
         Biquad filter[std::size_t (channels)];
-        float lv1[std::size_t (channels)], lv2[std::size_t (channels)];
-        float smoothed[std::size_t (channels)];
-        int hold[std::size_t (channels)];
-        const float attackCoef, releaseCoef;
-        const int holdSamples;
-        float channelGain[std::size_t (channels)], feedbackGain[std::size_t (channels)], keyLevel[std::size_t (channels)];
+        float* lv1;
+        float* lv2;
 
-        BlockState (TolWispAudioProcessor& proc, juce::AudioBuffer<float>& buffer) noexcept
+        KeyState (TolWispAudioProcessor& proc, juce::AudioBuffer<float>& buffer) noexcept
             : p (proc),
+              keyIn (proc.keyChannels),
               numSamples (buffer.getNumSamples()),
               filterOn (proc.sideChainFilterOn.load (std::memory_order_relaxed)),
               meters (metersWanted (proc)),
-              editorOpen (proc.editorOpen.load (std::memory_order_relaxed)),
-              inputShowsKey (proc.inputMonitorShowsKey.load (std::memory_order_relaxed)),
-              attackCoef (proc.gainComputer.smoother.attackCoef),
-              releaseCoef (proc.gainComputer.smoother.releaseCoef),
-              holdSamples (proc.gainComputer.smoother.holdSamples.load (std::memory_order_relaxed))
+              lv1 (proc.keyFilter.lv1),
+              lv2 (proc.keyFilter.lv2)
         {
-            const auto& smoother = proc.gainComputer.smoother;
-
             for (int ch = 0; ch < channels; ++ch)
             {
                 out[ch] = buffer.getWritePointer (ch);
-                keyIn[ch] = proc.keyChannels[ch];
-                filter[ch] = Biquad (proc.sideChainFilters[ch]);
-                lv1[ch] = proc.keyFilter.lv1[ch];
-                lv2[ch] = proc.keyFilter.lv2[ch];
-                smoothed[ch] = smoother.smoothedGain[ch];
-                hold[ch] = smoother.holdCounter[ch];
-                channelGain[ch] = proc.channelGain[ch];
-                feedbackGain[ch] = proc.feedbackGain[ch];
-                keyLevel[ch] = proc.keyLevel[ch];
+
+                // Only a running filter reads its coefficients.
+                if (filterOn)
+                    filter[ch] = Biquad (proc.sideChainFilters[ch]);
             }
         }
 
-        ~BlockState()
-        {
-            auto& smoother = p.gainComputer.smoother;
-
-            for (int ch = 0; ch < channels; ++ch)
-            {
-                p.keyFilter.lv1[ch] = lv1[ch];
-                p.keyFilter.lv2[ch] = lv2[ch];
-                smoother.smoothedGain[ch] = smoothed[ch];
-                smoother.holdCounter[ch] = hold[ch];
-                p.channelGain[ch] = channelGain[ch];
-                p.feedbackGain[ch] = feedbackGain[ch];
-                p.keyLevel[ch] = keyLevel[ch];
-            }
-        }
-
-        BlockState (const BlockState&) = delete;
-        BlockState& operator= (const BlockState&) = delete;
+        KeyState (const KeyState&) = delete;
+        KeyState& operator= (const KeyState&) = delete;
 
         /** The keys of samples [start, start + n): through both filters in one loop
             while the filter is on, else straight from the key bus. */
@@ -526,6 +500,54 @@ namespace
                 lv1[ch] = s1[ch];
                 lv2[ch] = s2[ch];
                 key[ch] = scratch[ch];
+            }
+        }
+    };
+
+    /** The key state plus what the compressing kernels keep: the smoother's state
+        and the per-channel gains. */
+    template <int channels>
+    struct BlockState : KeyState<channels>
+    {
+        const bool editorOpen, inputShowsKey;
+        float smoothed[std::size_t (channels)];
+        int hold[std::size_t (channels)];
+        const float attackCoef, releaseCoef;
+        const int holdSamples;
+        float channelGain[std::size_t (channels)], feedbackGain[std::size_t (channels)], keyLevel[std::size_t (channels)];
+
+        BlockState (TolWispAudioProcessor& proc, juce::AudioBuffer<float>& buffer) noexcept
+            : KeyState<channels> (proc, buffer),
+              editorOpen (proc.editorOpen.load (std::memory_order_relaxed)),
+              inputShowsKey (proc.inputMonitorShowsKey.load (std::memory_order_relaxed)),
+              attackCoef (proc.gainComputer.smoother.attackCoef),
+              releaseCoef (proc.gainComputer.smoother.releaseCoef),
+              holdSamples (proc.gainComputer.smoother.holdSamples.load (std::memory_order_relaxed))
+        {
+            const auto& smoother = proc.gainComputer.smoother;
+
+            for (int ch = 0; ch < channels; ++ch)
+            {
+                smoothed[ch] = smoother.smoothedGain[ch];
+                hold[ch] = smoother.holdCounter[ch];
+                channelGain[ch] = proc.channelGain[ch];
+                feedbackGain[ch] = proc.feedbackGain[ch];
+                keyLevel[ch] = proc.keyLevel[ch];
+            }
+        }
+
+        ~BlockState()
+        {
+            auto& proc = this->p;
+            auto& smoother = proc.gainComputer.smoother;
+
+            for (int ch = 0; ch < channels; ++ch)
+            {
+                smoother.smoothedGain[ch] = smoothed[ch];
+                smoother.holdCounter[ch] = hold[ch];
+                proc.channelGain[ch] = channelGain[ch];
+                proc.feedbackGain[ch] = feedbackGain[ch];
+                proc.keyLevel[ch] = keyLevel[ch];
             }
         }
     };
@@ -666,7 +688,7 @@ namespace
 
     //==========================================================================
     template <int channels, bool moving>
-    void auditionChunk (BlockState<channels>& b, int start, int n) noexcept
+    void auditionChunk (KeyState<channels>& b, int start, int n) noexcept
     {
         auto& p = b.p;
         ChunkRamps r;
@@ -693,7 +715,7 @@ namespace
     template <int channels>
     void runAudition (TolWispAudioProcessor& p, juce::AudioBuffer<float>& buffer) noexcept
     {
-        BlockState<channels> b (p, buffer);
+        KeyState<channels> b (p, buffer);
         landUnheardThreshold (p, b.numSamples);
 
         for (int start = 0; start < b.numSamples; start += chunkLength)
@@ -1045,7 +1067,7 @@ namespace
 
     //==========================================================================
     template <int channels, bool moving>
-    void lookAheadAuditionChunk (BlockState<channels>& b, int start, int n) noexcept
+    void lookAheadAuditionChunk (KeyState<channels>& b, int start, int n) noexcept
     {
         auto& p = b.p;
         const unsigned length = (unsigned) p.lookAheadLength;
@@ -1093,7 +1115,7 @@ namespace
     template <int channels>
     void runLookAheadAudition (TolWispAudioProcessor& p, juce::AudioBuffer<float>& buffer) noexcept
     {
-        BlockState<channels> b (p, buffer);
+        KeyState<channels> b (p, buffer);
         landUnheardThreshold (p, b.numSamples);
 
         for (int start = 0; start < b.numSamples; start += chunkLength)
