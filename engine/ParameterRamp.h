@@ -59,6 +59,45 @@ struct ParameterRamp
         current = getTarget();
         return true;
     }
+
+    struct Run
+    {
+        int samples;    // advances made
+        bool arrived;   // the last of them landed on the target
+    };
+
+    /** advance() for up to n samples, stopping at the arrival, with the running values
+        in registers rather than stored and reloaded each sample; record (i, value)
+        gets the value after each. */
+    template <typename Record>
+    Run advanceFor (int n, Record&& record) noexcept
+    {
+        float value = current;
+        int left = remaining;
+        const float increment = step;
+        const bool up = rising;
+        Run run { 0, false };
+
+        while (run.samples < n)
+        {
+            value += increment;
+
+            if (--left <= 0 || (up ? value >= getTarget() : getTarget() >= value))
+            {
+                value = getTarget();
+                run.arrived = true;
+            }
+
+            record (run.samples++, value);
+
+            if (run.arrived)
+                break;
+        }
+
+        current = value;
+        remaining = left;
+        return run;
+    }
 };
 
 /** Wet factor ramp carrying the dry factor along (dry = 1 - wet while moving). */

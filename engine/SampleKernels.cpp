@@ -174,9 +174,10 @@ namespace
     }
 
     /** One ramp through the n samples of a chunk: record (i) keeps its value after
-        sample i's advance. Returns whether it still runs. */
-    template <typename Ramp, typename Record>
-    inline bool advanceOver (Ramp& ramp, int n, Record&& record) noexcept
+        sample i's advance, fill (i) the value it rests at from sample i on. Returns
+        whether it still runs. */
+    template <typename Ramp, typename Record, typename Fill>
+    inline bool advanceOver (Ramp& ramp, int n, Record&& record, Fill&& fill) noexcept
     {
         int i = 0;
         bool running = ramp.active.load (std::memory_order_relaxed);
@@ -192,10 +193,16 @@ namespace
             record (i);
         }
 
-        for (; i < n; ++i)
-            record (i);
+        if (i < n)
+            fill (i);
 
         return running;
+    }
+
+    /** values[from, n) = value, the value read once (a store to values could alias it). */
+    inline void fillWith (float* values, int from, int n, float value) noexcept
+    {
+        std::fill (values + from, values + n, value);
     }
 
     /** The look-ahead ramp through a chunk, as advanceParameterRamps steps it. */
@@ -223,9 +230,7 @@ namespace
             values[i] = p.lookAheadSamples;
         }
 
-        for (; i < n; ++i)
-            values[i] = p.lookAheadSamples;
-
+        std::fill (values + i, values + n, int { p.lookAheadSamples });
         return running;
     }
 
@@ -253,7 +258,20 @@ namespace
             bool anyActive = false;
             const auto plain = [&] (ParameterRamp& ramp, float* values)
             {
-                anyActive |= advanceOver (ramp, n, [&] (int i) { values[i] = ramp.current; });
+                int from = 0;
+
+                if (ramp.active.load (std::memory_order_relaxed))
+                {
+                    const auto run = ramp.advanceFor (n, [values] (int i, float value) { values[i] = value; });
+                    from = run.samples;
+
+                    if (run.arrived)
+                        ramp.active.store (false, std::memory_order_relaxed);
+                    else
+                        anyActive = true;
+                }
+
+                fillWith (values, from, n, ramp.current);
             };
 
             plain (p.mainInputRamp, r.gIn);
@@ -273,7 +291,12 @@ namespace
             anyActive |= advanceLookAheadOver (p, r.lookAhead, n);
 
             auto& wetDry = p.wetDryRamp;
-            anyActive |= advanceOver (wetDry, n, [&] (int i) { r.wet[i] = wetDry.current; r.dry[i] = wetDry.dryCurrent; });
+            anyActive |= advanceOver (wetDry, n, [&] (int i) { r.wet[i] = wetDry.current; r.dry[i] = wetDry.dryCurrent; },
+                                      [&] (int from)
+                                      {
+                                          fillWith (r.wet, from, n, wetDry.current);
+                                          fillWith (r.dry, from, n, wetDry.dryCurrent);
+                                      });
 
             if (! anyActive)
                 p.rampsRunning = false;

@@ -622,9 +622,10 @@ void TolWispAudioProcessor::prepareParameterRamps (int numSamples)
         if (! ramp->dirty.load (std::memory_order_relaxed) || ! ramp->dirty.exchange (false))
             continue;
 
+        // A plain store: the flag publishes nothing (step and count are the audio thread's own).
         if (ramp->prepareStep (n))
         {
-            store (ramp->active, true);
+            ramp->active.store (true, std::memory_order_relaxed);
             rampsRunning = true;
         }
     }
@@ -642,7 +643,7 @@ void TolWispAudioProcessor::prepareParameterRamps (int numSamples)
         {
             ramp.rising = ! (ramp.step < 0.0f);
             ramp.remaining = 10 * numSamples;
-            store (ramp.active, true);
+            ramp.active.store (true, std::memory_order_relaxed);
             rampsRunning = true;
         }
     }
