@@ -1097,42 +1097,71 @@ namespace
         ChunkRamps r;
         runRamps<moving> (p, r, n);
 
-        // The filter runs in the same loop as the line: nothing here waits for it.
+        // The lines, filters and positions in locals: a store to a ring or to the
+        // output would otherwise make the compiler reload them every sample. The
+        // filter runs in the same loop as the line: nothing here waits for it.
+        float* ring[std::size_t (channels)];
+        float* out[std::size_t (channels)];
+        const float* in[std::size_t (channels)];
+        unsigned writePos[std::size_t (channels)];
+        Biquad filter[std::size_t (channels)];
         float s1[std::size_t (channels)], s2[std::size_t (channels)];
-        for (int ch = 0; ch < channels; ++ch)
+        forEachChannel<channels> ([&] (auto ch)
         {
+            auto& line = p.lookAheadLine.channels[ch];
+            ring[ch] = line.keyRing.data();
+            out[ch] = b.out[ch] + start;
+            in[ch] = b.keyIn[ch] + start;
+            writePos[ch] = line.writePos;
+            filter[ch] = b.filter[ch];
             s1[ch] = b.lv1[ch];
             s2[ch] = b.lv2[ch];
-        }
+        });
 
-        for (int i = 0; i < n; ++i)
+        const bool meters = b.meters;
+
+        const auto run = [&] (auto filterOn)
         {
-            const float gDet = at<moving> (r.gDet, i);
-            const unsigned la = (unsigned) at<moving> (r.lookAhead, i);
-
-            for (int ch = 0; ch < channels; ++ch)
+            for (int i = 0; i < n; ++i)
             {
-                auto& line = p.lookAheadLine.channels[ch];
-                const unsigned wp = line.writePos;
-                const float raw = b.keyIn[ch][start + i];
-                const float keySample = b.filterOn ? b.filter[ch].step (raw, s1[ch], s2[ch]) : raw;
-                const float y = line.keyRing[wp];
-                b.out[ch][start + i] = y;
+                const float gDet = at<moving> (r.gDet, i);
 
-                if (b.meters)
-                    feedMeters (p, ch, 0.0f, at<moving> (r.dry, i) + at<moving> (r.wet, i), std::abs (y));
+                forEachChannel<channels> ([&] (auto ch)
+                {
+                    const unsigned wp = writePos[ch];
+                    const float raw = in[ch][i];
+                    float keySample = raw;
 
-                line.keyRing[wp] = keySample * gDet;
-                line.writePos = wrapSum (wp, 1u, length);
-                line.readPos = wrapSum (line.writePos, la, length);
+                    if constexpr (decltype (filterOn)::value)
+                        keySample = filter[ch].step (raw, s1[ch], s2[ch]);
+
+                    const float y = ring[ch][wp];
+                    out[ch][i] = y;
+
+                    if (meters)
+                        feedMeters (p, ch, 0.0f, at<moving> (r.dry, i) + at<moving> (r.wet, i), std::abs (y));
+
+                    ring[ch][wp] = keySample * gDet;
+                    writePos[ch] = wrapSum (wp, 1u, length);
+                });
             }
-        }
+        };
 
-        for (int ch = 0; ch < channels; ++ch)
+        if (b.filterOn)
+            run (std::true_type {});
+        else
+            run (std::false_type {});
+
+        // The read position runs LA ahead of the write position; only the last one stays.
+        const unsigned la = (unsigned) at<moving> (r.lookAhead, n - 1);
+        forEachChannel<channels> ([&] (auto ch)
         {
+            auto& line = p.lookAheadLine.channels[ch];
+            line.writePos = writePos[ch];
+            line.readPos = wrapSum (writePos[ch], la, length);
             b.lv1[ch] = s1[ch];
             b.lv2[ch] = s2[ch];
-        }
+        });
     }
 
     template <int channels>
