@@ -1,3 +1,5 @@
+// The maker and edition logos: their shapes, placement, colours and clean strokes.
+
 #include "ControlsTestSupport.h"
 
 #include "Logos.h"

@@ -1,3 +1,5 @@
+// The system's slider: wheel steps, fine drags and reset clicks.
+
 #include "ControlsTestSupport.h"
 
 #include "Palette.h"

@@ -1,3 +1,5 @@
+// Palette alphas, the embedded widget font and the shared UI scale record.
+
 #include <gtest/gtest.h>
 
 #include "BinaryData.h"

@@ -1,3 +1,5 @@
+// The rotary knobs: drag law, hit area, reset, the ratio knob's infinity stop and its painting.
+
 #include "ControlsTestSupport.h"
 
 #include "Palette.h"

@@ -1,3 +1,5 @@
+// Typed values with units and arithmetic, as the value boxes read them.
+
 #include <gtest/gtest.h>
 
 #include "TypedValueEvaluator.h"

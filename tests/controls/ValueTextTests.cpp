@@ -1,3 +1,5 @@
+// Every control's value text and typed-value reading.
+
 #include "ControlsTestSupport.h"
 
 #include "Palette.h"

@@ -1,3 +1,5 @@
+// The static curve with its knee, and the envelope's attack, release and lock.
+
 #include "GainComputer.h"
 #include "TolWispConstants.h"
 #include "ValueMaps.h"

@@ -1,3 +1,5 @@
+// The processor constructs, prepares and processes a block.
+
 #include "TolWispAudioProcessor.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// Host state: round trips, forms of the document, bad blobs and lenient values.
+
 #include "FactoryPresets.h"
 #include "FreshUserHome.h"
 #include "StateDocument.h"

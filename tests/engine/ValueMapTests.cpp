@@ -1,3 +1,5 @@
+// The ratio and time slider maps and their inverses.
+
 #include "ValueMaps.h"
 
 #include <gtest/gtest.h>

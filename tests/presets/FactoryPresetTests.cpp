@@ -1,3 +1,5 @@
+// The factory set, the built-in default preset and the user's default preset.
+
 #include "FactoryPresets.h"
 #include "FreshUserHome.h"
 #include "TolWispAudioProcessor.h"

@@ -1,3 +1,5 @@
+// The settings file and the first-use installation of the factory presets.
+
 #include "FactoryPresets.h"
 #include "FreshUserHome.h"
 #include "TolWispAudioProcessor.h"
