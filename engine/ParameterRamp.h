@@ -51,13 +51,7 @@ struct ParameterRamp
         samples, so the count ends the ramp on time as well as the end test. */
     bool advance() noexcept
     {
-        current += step;
-
-        if (--remaining > 0 && ! hasArrived())
-            return false;
-
-        current = getTarget();
-        return true;
+        return stepTowards (current, remaining, step, rising, getTarget());
     }
 
     struct Run
@@ -80,14 +74,7 @@ struct ParameterRamp
 
         while (run.samples < n)
         {
-            value += increment;
-
-            if (--left <= 0 || (up ? value >= getTarget() : getTarget() >= value))
-            {
-                value = getTarget();
-                run.arrived = true;
-            }
-
+            run.arrived = stepTowards (value, left, increment, up, getTarget());
             record (run.samples++, value);
 
             if (run.arrived)
@@ -97,6 +84,19 @@ struct ParameterRamp
         current = value;
         remaining = left;
         return run;
+    }
+
+private:
+    // The one step rule of advance() and advanceFor().
+    static bool stepTowards (float& value, int& left, float increment, bool up, float to) noexcept
+    {
+        value += increment;
+
+        if (--left > 0 && ! (up ? value >= to : to >= value))
+            return false;
+
+        value = to;
+        return true;
     }
 };
 

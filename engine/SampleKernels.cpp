@@ -14,6 +14,28 @@
 
 namespace tolwisp
 {
+namespace
+{
+    /** One sample of the look-ahead ramp, which moves the delay in whole samples;
+        true on arrival, where the ramp stops. */
+    inline bool stepLookAheadRamp (TolWispAudioProcessor& p) noexcept
+    {
+        auto& ramp = p.lookAheadRamp;
+        ramp.current += ramp.step;
+        p.lookAheadSamples = (int) std::round (ramp.current);
+        const float reached = (float) p.lookAheadSamples;
+        const float target = (float) ramp.target;
+
+        if (--ramp.remaining > 0 && ! (ramp.rising ? reached >= target : target >= reached))
+            return false;
+
+        p.lookAheadSamples = ramp.target;
+        ramp.current = target;
+        ramp.active.store (false, std::memory_order_relaxed);
+        return true;
+    }
+}
+
 // Defined here so the kernels, which call it once per sample while ramps run, inline it.
 void TolWispAudioProcessor::advanceParameterRamps() noexcept
 {
@@ -75,24 +97,8 @@ void TolWispAudioProcessor::advanceParameterRamps() noexcept
     if (advanceRamp (thresholdRamp))
         gainComputer.thresholdNorm.store (thresholdRamp.current, std::memory_order_relaxed);
 
-    if (auto& ramp = lookAheadRamp; ramp.active.load (std::memory_order_relaxed))
-    {
-        ramp.current += ramp.step;
-        lookAheadSamples = (int) std::round (ramp.current);
-        const float reached = (float) lookAheadSamples;
-        const float target = (float) ramp.target;
-
-        if (--ramp.remaining <= 0 || (ramp.rising ? reached >= target : target >= reached))
-        {
-            lookAheadSamples = ramp.target;
-            ramp.current = target;
-            ramp.active.store (false, std::memory_order_relaxed);
-        }
-        else
-        {
-            anyActive = true;
-        }
-    }
+    if (lookAheadRamp.active.load (std::memory_order_relaxed) && ! stepLookAheadRamp (*this))
+        anyActive = true;
 
     advanceRamp (wetDryRamp);
 
@@ -208,25 +214,12 @@ namespace
     /** The look-ahead ramp through a chunk, as advanceParameterRamps steps it. */
     inline bool advanceLookAheadOver (TolWispAudioProcessor& p, int* values, int n) noexcept
     {
-        auto& ramp = p.lookAheadRamp;
         int i = 0;
-        bool running = ramp.active.load (std::memory_order_relaxed);
+        bool running = p.lookAheadRamp.active.load (std::memory_order_relaxed);
 
         for (; running && i < n; ++i)
         {
-            ramp.current += ramp.step;
-            p.lookAheadSamples = (int) std::round (ramp.current);
-            const float reached = (float) p.lookAheadSamples;
-            const float target = (float) ramp.target;
-
-            if (--ramp.remaining <= 0 || (ramp.rising ? reached >= target : target >= reached))
-            {
-                p.lookAheadSamples = ramp.target;
-                ramp.current = target;
-                ramp.active.store (false, std::memory_order_relaxed);
-                running = false;
-            }
-
+            running = ! stepLookAheadRamp (p);
             values[i] = p.lookAheadSamples;
         }
 

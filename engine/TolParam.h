@@ -1,8 +1,6 @@
-// The listener that forwards one host parameter's changes to its setter.
-
 #pragma once
 
-// A listener that hands one parameter's changes, in its own range, to a callback.
+// The listener that forwards one host parameter's changes, in its own range, to its setter.
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -11,8 +9,7 @@
 
 namespace tolwisp
 {
-/** Forwards every change of one parameter, converted back to its own range, to a
-    callback. Registers itself on construction and removes itself on destruction. */
+/** Forwards every change of one parameter, in its own range, to a callback. Registers itself on construction and removes itself on destruction. */
 template <typename Value>
 class TolParam : public juce::AudioProcessorParameter::Listener
 {

@@ -61,6 +61,10 @@ namespace
 
     void raise (std::atomic<bool>& flag) noexcept { flag.exchange (true); }
 
+    /** Takes a raised flag down. A plain load first: the exchange is a locked
+        instruction, and the flags are rarely up. */
+    bool takeDown (std::atomic<bool>& flag) noexcept { return flag.load (std::memory_order_relaxed) && flag.exchange (false); }
+
     template <typename T>
     void store (std::atomic<T>& field, T value) noexcept { field.exchange (value); }
 
@@ -565,8 +569,7 @@ void TolWispAudioProcessor::prepareToPlay (double sampleRate, int maximumBlockSi
 
 void TolWispAudioProcessor::applySettingsChanges() noexcept
 {
-    // A plain load first: the exchange is a locked instruction, rarely needed.
-    if (! settingsDirty.load (std::memory_order_relaxed) || ! settingsDirty.exchange (false))
+    if (! takeDown (settingsDirty))
         return;
 
     const float sampleRate = (float) getSampleRate();
@@ -618,8 +621,7 @@ void TolWispAudioProcessor::prepareParameterRamps (int numSamples)
     for (auto* ramp : { &mainInputRamp, &detectorGainRamp, &outputRamp, &masterRamp,
                         static_cast<ParameterRamp*> (&wetDryRamp), &thresholdRamp })
     {
-        // A plain load first: the exchange is a locked instruction, rarely needed.
-        if (! ramp->dirty.load (std::memory_order_relaxed) || ! ramp->dirty.exchange (false))
+        if (! takeDown (ramp->dirty))
             continue;
 
         // A plain store: the flag publishes nothing (step and count are the audio thread's own).
@@ -630,7 +632,7 @@ void TolWispAudioProcessor::prepareParameterRamps (int numSamples)
         }
     }
 
-    if (lookAheadDirty.load (std::memory_order_relaxed) && lookAheadDirty.exchange (false))
+    if (takeDown (lookAheadDirty))
     {
         // Computed in double and bounded before the conversion, so no stored time can
         // push the read position outside the line.
@@ -648,7 +650,7 @@ void TolWispAudioProcessor::prepareParameterRamps (int numSamples)
         }
     }
 
-    if (filterCoefficientsDirty.load (std::memory_order_relaxed) && filterCoefficientsDirty.exchange (false))
+    if (takeDown (filterCoefficientsDirty))
         rebuildSideChainFilters();
 }
 
