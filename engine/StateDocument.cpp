@@ -24,7 +24,6 @@ namespace
     /** How an attribute's text is written and read. */
     enum class Kind
     {
-        productName,   // the constant plugNameValue, checked before anything is read
         integer,       // the framework's integer text
         decimal,       // a float widened to double; text beyond the float range reads as 0
         flag,          // "1" or "0", read by the framework's bool rule
@@ -44,9 +43,9 @@ namespace
 
     using V = const juce::var&;
 
-    // Every root attribute, in the order in which each form writes and reads them.
+    // Every root attribute after the product name, in the order in which each form
+    // writes and reads them.
     const Attribute attributes[] = {
-        { PlugNameAtt, Kind::productName, host | preset, 0, nullptr, nullptr },
         { zoomID, Kind::integer, host | preset, host | startup,
           [] (const Processor& p) -> juce::var { return p.zoomID.load(); },
           [] (Processor& p, V v) { p.zoomID = (int) v; } },
@@ -94,13 +93,6 @@ namespace
     void write (const Attribute& attribute, const Processor& processor, juce::XmlElement& document)
     {
         const auto* name = attribute.name;
-
-        if (attribute.kind == Kind::productName)
-        {
-            document.setAttribute (name, plugNameValue);
-            return;
-        }
-
         const auto value = attribute.get (processor);
 
         switch (attribute.kind)
@@ -109,8 +101,7 @@ namespace
             case Kind::decimal:     document.setAttribute (name, (double) value); break;
             case Kind::flag:
             case Kind::switchFlag:  document.setAttribute (name, (bool) value ? 1 : 0); break;
-            case Kind::path:
-            case Kind::productName: document.setAttribute (name, value.toString()); break;
+            case Kind::path:        document.setAttribute (name, value.toString()); break;
         }
     }
 
@@ -131,7 +122,6 @@ namespace
             case Kind::switchFlag: if (form == startup) return readFiniteDoubleAttribute (document, name) != 0.0; [[fallthrough]];
             case Kind::flag:       return document.getBoolAttribute (name);
             case Kind::path:       return document.getStringAttribute (name);
-            case Kind::productName: break;
         }
 
         return {};
@@ -168,10 +158,15 @@ std::unique_ptr<juce::XmlElement> StateDocument::create (TolWispAudioProcessor& 
 {
     auto document = processor.parameters.copyState().createXml();
 
-    if (document != nullptr)
-        for (const auto& attribute : attributes)
-            if ((attribute.writtenIn & form) != 0)
-                write (attribute, processor, *document);
+    if (document == nullptr)
+        return document;
+
+    // The product name first, then the table, in the document's order.
+    document->setAttribute (PlugNameAtt, plugNameValue);
+
+    for (const auto& attribute : attributes)
+        if ((attribute.writtenIn & form) != 0)
+            write (attribute, processor, *document);
 
     return document;
 }

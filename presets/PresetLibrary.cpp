@@ -158,10 +158,10 @@ bool PresetLibrary::ask (const juce::String& title, const juce::String& message)
     return dialogs->askOkCancel (title, message, display->dialogParent());
 }
 
-void PresetLibrary::writePresetDocument (const juce::File& file)
+bool PresetLibrary::writePresetDocument (const juce::File& file)
 {
-    if (auto document = StateDocument::create (processor, StateDocument::presetFile))
-        writeDocumentFile (*document, file);
+    auto document = StateDocument::create (processor, StateDocument::presetFile);
+    return document != nullptr && writeDocumentFile (*document, file);
 }
 
 void PresetLibrary::loadPresetFromChooser()
@@ -197,9 +197,7 @@ void PresetLibrary::savePresetToFile()
 
     // Through a temporary file like every other write: rewriting the preset in
     // place would leave it cut short if the write failed half way.
-    auto document = StateDocument::create (processor, StateDocument::presetFile);
-
-    if (document == nullptr || ! writeDocumentFile (*document, file))
+    if (! writePresetDocument (file))
         return;
 
     display->showEntry (id);
@@ -222,8 +220,11 @@ void PresetLibrary::saveAsPreset()
                         "preset browser, until you don't change preset folder"))
         return;
 
+    // A file that was not written does not become the current preset.
+    if (! writePresetDocument (chosen))
+        return;
+
     selection.setPresetFile (chosen);
-    writePresetDocument (chosen);
 
     setPresetFolder (presetFolder.getFullPathName(), chosen.getFileName());
 
@@ -238,10 +239,10 @@ void PresetLibrary::saveAsDefaultPreset()
 
     const auto file = userDefaultPresetFile();
 
-    if (! file.exists() && file.create().failed())
+    // The writer creates the file and its folder, and removes a file it created
+    // when the write fails: a failed save records no default.
+    if (! writePresetDocument (file))
         return;
-
-    writePresetDocument (file);
 
     const auto path = file.getFullPathName();
     writeSettings (nullptr, nullptr, nullptr, &path, nullptr);

@@ -93,7 +93,7 @@ public:
 private:
     bool listFolder (const juce::File& folder, Folder& level, const juce::String& name);
     bool applyPreset (juce::XmlElement* document);
-    void writePresetDocument (const juce::File& file);
+    bool writePresetDocument (const juce::File& file);   // false when nothing was written
     juce::File choose (const juce::String& title, const juce::String& pattern, int flags);
     bool ask (const juce::String& title, const juce::String& message);
 

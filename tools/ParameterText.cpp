@@ -12,6 +12,17 @@
 
 namespace tolwisp::render
 {
+bool parseNumber (const juce::String& text, double& value)
+{
+    const auto utf8 = text.trim().toStdString();
+    if (utf8.empty())
+        return false;
+
+    char* end = nullptr;
+    value = std::strtod (utf8.c_str(), &end);
+    return end != nullptr && *end == '\0' && std::isfinite (value);
+}
+
 namespace
 {
 juce::String shortName (const juce::RangedAudioParameter& parameter)
@@ -22,17 +33,6 @@ juce::String shortName (const juce::RangedAudioParameter& parameter)
 bool isSwitch (const juce::RangedAudioParameter& parameter)
 {
     return dynamic_cast<const juce::AudioParameterBool*> (&parameter) != nullptr;
-}
-
-bool parseNumber (const juce::String& text, double& value)
-{
-    const auto utf8 = text.trim().toStdString();
-    if (utf8.empty())
-        return false;
-
-    char* end = nullptr;
-    value = std::strtod (utf8.c_str(), &end);
-    return end != nullptr && *end == '\0' && std::isfinite (value);
 }
 
 /** "inf", "infinity" or the sign the ratio shows, with or without its " : 1 dB". */

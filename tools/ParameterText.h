@@ -7,6 +7,9 @@
 
 namespace tolwisp::render
 {
+/** A whole text (spaces around it aside) read as a finite number. */
+bool parseNumber (const juce::String& text, double& value);
+
 /** The parameter that a name stands for: its identifier (THRESHOLD_ID, or
     THRESHOLD) or its name (Threshold, "03. Threshold"), in any case; or null. */
 juce::RangedAudioParameter* findParameter (const juce::AudioProcessor& processor, const juce::String& name);

@@ -96,6 +96,12 @@ bool completeFloatHeader (const juce::File& file, juce::int64 frames)
     }
 
     const auto* b = static_cast<const juce::uint8*> (head.getData());
+
+    // From 4 GiB on JUCE writes RF64, whose ds64 chunk takes the place the fix-up
+    // needs; that form is left as JUCE wrote it.
+    if (std::memcmp (b, "RF64", 4) == 0)
+        return true;
+
     if (std::memcmp (b + junkAt, "JUNK", 4) != 0 || littleEndian32 (b + junkAt + 4) != 52
         || std::memcmp (b + fmtAt, "fmt ", 4) != 0 || littleEndian32 (b + fmtAt + 4) != 16
         || littleEndian16 (b + fmtAt + 8) != 3)

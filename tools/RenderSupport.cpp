@@ -6,6 +6,7 @@
 #include "RenderFiles.h"
 
 #include "FactoryPresets.h"
+#include "StateDocument.h"
 #include "TolWispAudioProcessor.h"
 #include "UserSettings.h"
 #include "XmlFiles.h"
@@ -18,18 +19,6 @@ namespace tolwisp::render
 {
 namespace
 {
-bool parseNumber (const juce::String& text, double& value)
-{
-    const auto trimmed = text.trim();
-    if (trimmed.isEmpty())
-        return false;
-
-    const auto utf8 = trimmed.toStdString();
-    char* end = nullptr;
-    value = std::strtod (utf8.c_str(), &end);
-    return end != nullptr && *end == '\0' && std::isfinite (value);
-}
-
 juce::String presetDisplayName (const FactoryPreset& preset)
 {
     return juce::String (preset.subFolder).replaceCharacter ('\\', '/') + "/" + preset.name;
@@ -164,7 +153,7 @@ juce::File userPresetFolder()
 {
     juce::String folder;
     readSettings (nullptr, nullptr, &folder, nullptr, nullptr);
-    return juce::File (folder);
+    return StateDocument::fileFromPath (folder);   // settings text that is no absolute path names no folder
 }
 
 /** The user's presets by "Folder/Name", sorted; hidden files and folders left out. */
@@ -277,6 +266,11 @@ int startSession (const RenderOptions& options, double sampleRate, int channels,
     plugin = host::loadVst3 (options.plugin, sampleRate, options.blockSize, error);
     if (plugin == nullptr)
         return fail (error, exitFailed);
+
+    // Another plug-in has other buses and parameters, which nothing below may index.
+    if (plugin->getName() != JucePlugin_Name || plugin->getBusCount (true) < 2)
+        return fail (options.plugin.getFullPathName() + " holds " + plugin->getName() + ", not " JucePlugin_Name,
+                     exitFailed);
 
     // Bus layout: the main bus follows the input, the side chain the key file.
     const auto setOf = [] (int n) { return n == 1 ? juce::AudioChannelSet::mono() : juce::AudioChannelSet::stereo(); };

@@ -1,9 +1,6 @@
 // Runs audio through the tolWisp_Qor VST3 outside a DAW, through JUCE's own VST3
 // hosting, and prints what it did.
-//
-//   tolwisp-render [--plugin BUNDLE.vst3] [--preset NAME|FILE.tvp] [--sidechain KEY.wav]
-//                  [--rate HZ] [--block N] [--set PARAM=VALUE ...] [IN.wav] OUT.wav
-//   tolwisp-render [--plugin BUNDLE.vst3] --info
+// Its usage is the text `tolwisp-render --help` prints (usageText()).
 
 #include "HostedPlugin.h"
 #include "RenderSupport.h"

@@ -4,6 +4,7 @@
 // label ends before the edition logo.
 
 #include "ControlsTestSupport.h"
+#include "EditorTestSupport.h"
 
 #include "FactoryPresets.h"
 #include "Palette.h"
@@ -17,22 +18,7 @@ using namespace tolwisp;
 
 namespace
 {
-struct OpenEditor
-{
-    explicit OpenEditor (TolWispAudioProcessor& p) : processor (p)
-    {
-        editor.reset (dynamic_cast<TolWispAudioProcessorEditor*> (p.createEditor()));
-    }
-    ~OpenEditor()
-    {
-        processor.editorBeingDeleted (editor.get());
-        editor.reset();
-    }
-    TolWispAudioProcessorEditor* operator->() const { return editor.get(); }
-
-    TolWispAudioProcessor& processor;
-    std::unique_ptr<TolWispAudioProcessorEditor> editor;
-};
+using test::OpenEditor;
 
 void resizeTo (juce::AudioProcessorEditor& e, int height)
 {

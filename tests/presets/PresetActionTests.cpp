@@ -225,6 +225,30 @@ TEST_F (PresetActions, SaveAsDefaultWritesTheUserDefaultAndAppliesIt)
     EXPECT_FLOAT_EQ (threshold(), -27.0f);
 }
 
+TEST_F (PresetActions, ASaveThatCannotBeWrittenRecordsNothing)
+{
+    choose (idOf (listed));
+    const auto before = selection().getPresetFile();
+
+    // A folder stands where the user's default preset would go.
+    const auto defaultFile = userDefaultPresetFile();
+    ASSERT_TRUE (defaultFile.createDirectory().wasOk());
+    dialogs->answers = { true };
+    box().saveAsDefaultPreset();
+    juce::String recorded;
+    readSettings (nullptr, nullptr, nullptr, &recorded, nullptr);
+    EXPECT_EQ (recorded, juce::String());
+    EXPECT_FALSE (box().defaultPresetFileSet);
+    EXPECT_TRUE (defaultFile.isDirectory());
+
+    // "Save as..." onto a folder: the current preset stays the one that exists.
+    const auto folderTarget = presets.getChildFile ("Taken.tvp");
+    ASSERT_TRUE (folderTarget.createDirectory().wasOk());
+    dialogs->files = { folderTarget };
+    box().saveAsPreset();
+    EXPECT_EQ (selection().getPresetFile(), before);
+}
+
 TEST_F (PresetActions, DeleteMovesTheCurrentPresetToTheTrash)
 {
     const auto trash = home.getChildFile (".local/share/Trash/files");
