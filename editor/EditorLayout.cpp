@@ -108,11 +108,9 @@ void TolWispAudioProcessorEditor::addChildren()
     add (presetBar);
 }
 
-void TolWispAudioProcessorEditor::layoutAll (float W, float H)
+void TolWispAudioProcessorEditor::layoutAll (float W)
 {
     const Scaler u { scale };
-    layoutWidth = W;
-    layoutHeight = H;
 
     layoutHeader (W);
 
@@ -123,7 +121,7 @@ void TolWispAudioProcessorEditor::layoutAll (float W, float H)
     const auto knobs = u.scaled (base::knobSection);
     const float knobsX = u (base::levelSection.w) + u (base::levelSection.x) + u (base::knobSectionGap);
     layoutKnobSection (knobsX, knobs.getY(), knobs.getWidth(), knobs.getHeight());
-    layoutMeterScale (u (base::meterScale.x), u (base::meterScale.y), graphMargin.load());
+    layoutMeterScale (u (base::meterScale.x), u (base::meterScale.y), u (base::graphMargin));
     const auto meters = u.scaled (base::meterSectionFromRight);
     layoutMeterSection (W - meters.getX(), meters.getY(), meters.getWidth(), meters.getHeight());
 
@@ -203,16 +201,12 @@ void TolWispAudioProcessorEditor::placeToggle (MyToggle_Button& toggle, float x,
     }
 }
 
-void TolWispAudioProcessorEditor::placeSwitchSlider (SwitchSlider& control, float x, float y, float w, float h,
-                                                     const char* name)
+void TolWispAudioProcessorEditor::placeSwitchSlider (SwitchSlider& control, float x, float y, float w, float h)
 {
     const Scaler u { scale };
     control.valueBox.setFont (widgetFont().withHeight (u (base::textHeight)));
     control.valueBox.setBounds (toPixels (x), toPixels (y + h), toPixels (w), toPixels (u (base::valueBoxHeight)));
     control.setSwitchBoundsScaled (&x, &y, &w, &h, sizeStepLink);
-
-    if (given (name))
-        control.descLabel.setBounds (captionBounds (u, x, y, w));
 }
 
 void TolWispAudioProcessorEditor::layoutLevelSection (float x, float y, float w, float h)
@@ -260,7 +254,7 @@ void TolWispAudioProcessorEditor::layoutKnobSection (float x, float y, float, fl
 
     const auto lock = u.scaled (base::lockSwitch);
     placeSwitchSlider (graph.lockSwitch, x + lock.getX(), std::round (y + lock.getY()), lock.getWidth(),
-                       std::round (lock.getHeight()), "");
+                       std::round (lock.getHeight()));
 
     placeKnob (graph.filterKnob, base::filterKnob, "SC FILTER");
 
@@ -281,8 +275,7 @@ void TolWispAudioProcessorEditor::layoutKnobSection (float x, float y, float, fl
     const auto lookAhead = u.scaled (base::lookAheadSwitch);
     const float lookAheadX = x + lookAhead.getX(), lookAheadY = y + lookAhead.getY();
     const float lookAheadHeight = std::round (lookAhead.getHeight());
-    placeSwitchSlider (graph.lookAheadSwitch, lookAheadX, lookAheadY, lookAhead.getWidth(), lookAheadHeight,
-                       "Look ahead");
+    placeSwitchSlider (graph.lookAheadSwitch, lookAheadX, lookAheadY, lookAhead.getWidth(), lookAheadHeight);
     const auto name = u.scaled (base::lookAheadName);
     graph.lookAheadSwitch.descLabel.setBounds (toPixels (x + name.getX()),
                                                toPixels (lookAheadHeight + y + name.getY()),

@@ -53,6 +53,7 @@ inline constexpr BaseRect knobSection { 170, 80, 290, 310 };
 inline constexpr float knobSectionGap = 50; // its x: the level section's width, x and this, scaled one by one
 static_assert (levelSection.w + levelSection.x + knobSectionGap == knobSection.x);
 inline constexpr BasePoint meterScale { 465, 50 };
+inline constexpr float graphMargin = 10;   // the dB scale's margin above and below the graph
 inline constexpr BaseRect meterSectionFromRight { 188, 50, 148, 277 };
 inline constexpr float cornerSide = 15;
 

@@ -88,18 +88,13 @@ TolWispAudioProcessorEditor::TolWispAudioProcessorEditor (TolWispAudioProcessor&
     graph.zoomSelector.setVisible (false);
     processor.graphOffsetDb = 0.0f;
 
-    graphMarginBase = 10.0f;
-    graphMargin.store (graphMarginBase * scale);
-    widthBase = baseWidth;
-    scaledWidth = baseWidth * scale;
-
     graph.zoomButton.setVisible (true);
     addAndMakeVisible (corner);
 
     setResizable (true, false);
     setSize (layout::toPixels (baseWidth * scale), layout::toPixels (baseHeight * scale));
     setResizeLimits (532, 315, 1420, 842);
-    getConstrainer()->setFixedAspectRatio (juce::jmax (0.0, (double) (scaledWidth / (scale * baseHeight))));
+    getConstrainer()->setFixedAspectRatio (juce::jmax (0.0, (double) (baseWidth * scale / (scale * baseHeight))));
 
     sliderValueChanged (&graph.thresholdKnob);
     sliderValueChanged (&graph.ratioKnob);
@@ -138,9 +133,7 @@ void TolWispAudioProcessorEditor::resized()
     ui.setForWindowHeight (*heightLink);
     scale = ui.scale;
     imageScale = ui.imageScale;
-    graphMargin.store (graphMarginBase * scale);
-    scaledWidth = baseWidth * scale;
-    layoutAll ((float) getWidth(), (float) getHeight());
+    layoutAll ((float) getWidth());
 }
 
 juce::Button* TolWispAudioProcessorEditor::inputMonitorToggle() noexcept

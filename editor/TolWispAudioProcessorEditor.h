@@ -38,7 +38,7 @@ public:
 
     // Layout (EditorLayout.cpp).
     void addChildren();
-    void layoutAll (float W, float H);
+    void layoutAll (float W);
     void layoutHeader (float W);
     void layoutLevelSection (float x, float y, float w, float h);
     void layoutKnobSection (float x, float y, float w, float h);
@@ -47,7 +47,7 @@ public:
     void placeSlider (MySlider&, juce::Slider::SliderStyle, float x, float y, float w, float h, const char* name,
                       const char* minText, const char* maxText);
     void placeToggle (MyToggle_Button&, float x, float y, float w, float h);
-    void placeSwitchSlider (SwitchSlider&, float x, float y, float w, float h, const char* name);
+    void placeSwitchSlider (SwitchSlider&, float x, float y, float w, float h);
 
     // Set-up (EditorSetUp.cpp).
     void setUpControls();
@@ -68,16 +68,11 @@ public:
     juce::Label productLabel;
     PresetComboBox presetBar;
     float scale = 1.0f;
-    std::atomic<float> graphMargin { 10.0f };
-    float graphMarginBase = 10.0f;
-    float scaledWidth = baseWidth;
-    float widthBase = baseWidth;
     int* sizeStepLink = nullptr;
     float* heightLink = nullptr;
     int sizeStepAtOpen = 2;
     float heightAtOpen = baseHeight;
     float imageScale = 1.0f;
-    float layoutWidth = 0.0f, layoutHeight = 0.0f;
 
 private:
     void setUpSlider (MySlider&, const char* parameterID, juce::Slider::SliderStyle, float reset,

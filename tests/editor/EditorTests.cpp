@@ -19,16 +19,8 @@ using tolwisp::test::OpenEditor;
 using tolwisp::test::render;
 using tolwisp::test::resizeTo;
 
-namespace
-{
-juce::uint32 pixel (const juce::Image& image, int x, int y) { return image.getPixelAt (x, y).getARGB(); }
-
-void setParameter (TolWispAudioProcessor& p, const char* id, float value)
-{
-    auto* parameter = p.parameters.getParameter (id);
-    parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
-}
-} // namespace
+using tolwisp::test::pixel;
+using tolwisp::test::setParameter;
 
 //==============================================================================
 TEST (EditorWindow, OpensFromTheProcessorAndLaysOutEveryChildAtScaleOne)
