@@ -217,6 +217,10 @@ void GainMonitors::layoutGainMonitors (float* px, float* py, float* pw, float* p
     outHeader.setBounds ((int) (x + nP), headerY, (int) nP, headerHeight);
     gainReductionHeader.setBounds ((int) (x + 2.0f * nP + 58.0f * s - (90.0f * s - nP) / 2.0f), headerY,
                                    (int) (90.0f * s), headerHeight);
+
+    // The gradient lies along the bars, so a new size needs a new one or a level
+    // would change colour with the window.
+    updateLevelGradient();
 }
 
 void GainMonitors::resetMonitorLabels()

@@ -83,7 +83,8 @@ public:
     void updateLevelPeakLabel (LevelLabel& label);
     void updateGainReductionLabel (LevelLabel& label);
 
-    /** Rebuilds the level gradient for the current range, offset, bar length and scale. */
+    /** Rebuilds the level gradient for the current range, offset, bar length and
+        scale; the layout and the zoom reaction call it. */
     void updateLevelGradient();
 
     /** The number of metered channels, 0 to 2. */

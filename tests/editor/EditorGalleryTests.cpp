@@ -120,13 +120,14 @@ TEST_F (EditorGallery, SwitchingOffDimsEachControlAsTheEditorDrawsIt)
     }
 }
 
-TEST_F (EditorGallery, WindowWithSignalShowsLevelsAndGainReduction)
+TEST_F (EditorGallery, WindowWithSignalShowsLevelsAndGainReductionInOneColourAtEverySize)
 {
     TolWispAudioProcessor p;
     prepare (p, 48000.0, 512);
     setParameter (p, THRESHOLD_ID, -30.0f);
     OpenEditor e (p);
     auto& panel = e->graph.meters.panel;
+    std::vector<std::pair<const char*, juce::Colour>> levelColours;
 
     for (const auto& size : { std::pair { 710, "editor-signal" }, std::pair { 532, "editor-signal-smallest" },
                               std::pair { 1420, "editor-signal-largest" } })
@@ -142,7 +143,14 @@ TEST_F (EditorGallery, WindowWithSignalShowsLevelsAndGainReduction)
             e->graph.meters.timerCallback();
         }
 
-        writeToGallery (render (*e.editor), size.second);
+        const auto image = render (*e.editor);
+        writeToGallery (image, size.second);
+
+        // Just inside the top of the left IN bar, where -6 dB shows.
+        const auto s = (float) size.first / 710.0f;
+        const auto& bar = panel.inputBars[0];
+        levelColours.push_back ({ size.second, image.getPixelAt (panel.getX() + (int) bar.trackLine.getStartX(),
+                                                                 panel.getY() + bar.endPixel + (int) (3.0f * s)) });
         for (int ch = 0; ch < 2; ++ch)
         {
             EXPECT_LT (panel.inputBars[ch].endPixel, panel.inputBars[ch].restPixel()) << size.second;
@@ -153,6 +161,15 @@ TEST_F (EditorGallery, WindowWithSignalShowsLevelsAndGainReduction)
     EXPECT_LT (panel.gainReductionPeakLabel.getText().getFloatValue(), -3.0f);
     EXPECT_EQ (panel.inputPeakLabel.getText(), "-6.0");
     e->graph.meters.stopTimer();
+
+    // The gradient follows the bars' length, so only a pixel's rounding may differ.
+    const auto designColour = levelColours.front().second;
+    for (const auto& [name, colour] : levelColours)
+        for (const auto& [got, want] : { std::pair { colour.getRed(), designColour.getRed() },
+                                         std::pair { colour.getGreen(), designColour.getGreen() },
+                                         std::pair { colour.getBlue(), designColour.getBlue() } })
+            EXPECT_NEAR (got, want, 24) << name << ": " << colour.toDisplayString (false) << " against "
+                                        << designColour.toDisplayString (false) << " at 710";
 }
 
 TEST_F (EditorGallery, PresetMenuOpensInsideTheWindow)
