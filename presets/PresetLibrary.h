@@ -53,12 +53,13 @@ public:
     bool isEntry (int id) const { return id >= 1 && id <= presetCount; }
 
     /** Holds the processor's preset selection to what is listed now and gives
-        the id the bar shows. A preset file counts only as a listed entry, found
-        by its real file (a stored id that names another entry gives way), or as
-        the recorded default preset, or, opened from outside the menu, as a
-        regular .tvp file; anything else leaves no preset selected (id 0, not
-        opened from outside). No file is "Default". Run when the bar is built or
-        a host state was restored, and by Save and Delete right before they act. */
+        the id the bar shows. No stored file is "Default". A stored file counts
+        only as a listed entry, found by its real file when the stored id names
+        another entry; as "Default" when it is the recorded default preset file;
+        or, opened from outside the menu, as any regular .tvp file. Anything else
+        leaves no preset selected: id 0, not opened from outside the menu. Run
+        when the bar is built and when a host state was restored, and by Save and
+        Delete right before they act, so they only ever touch a listed file. */
     int resolveSelection();
 
     /** Moves the chosen id one entry on or back, round from either end (from no

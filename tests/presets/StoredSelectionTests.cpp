@@ -160,6 +160,40 @@ TEST_F (StoredSelection, AStoredFileThatIsGoneSelectsNothingAndSaveAsksForAFile)
     EXPECT_FALSE (gone.exists());
 }
 
+TEST_F (StoredSelection, TheRecordedDefaultShowsAsDefaultAndIsNeitherSavedOverNorTrashed)
+{
+    const auto listed = writeText (presets.getChildFile ("Listed.tvp"), presetText (-10));
+    const auto defaultFile = writeText (userDefaultPresetFile(), presetText (-15));
+    const auto path = defaultFile.getFullPathName();
+    writeSettings (nullptr, nullptr, nullptr, &path, nullptr);
+    ASSERT_TRUE (trash().createDirectory().wasOk());
+    makeBar();
+
+    struct Case { const char* label; int storedId; bool gone; };
+    for (const auto& c : { Case { "as stored", 1, false }, Case { "under a stale id", idOf (listed), false },
+                           Case { "its file gone", 1, true } })
+    {
+        SCOPED_TRACE (c.label);
+        if (c.gone)
+            defaultFile.moveFileTo (home.getChildFile ("kept aside.tvp"));
+        const auto before = everything();
+        restoreSelection (c.storedId, path, false);
+        makeBar();
+
+        EXPECT_EQ (bar->comboBox.getText(), "Default");
+        EXPECT_EQ (processor->presetSelection.chosenPresetId.load(), 1);
+
+        bar->comboBox.savePresetToFile();   // the chooser is cancelled
+        dialogs->answers = { true };
+        bar->comboBox.deleteCurrentPreset();
+        deliverMessages();
+
+        EXPECT_EQ (dialogs->log.joinIntoString ("|"),
+                   "choose Save as...|ask Are you sure you want to remove current preset?");
+        EXPECT_EQ (changes (before, everything()), "");
+    }
+}
+
 //==============================================================================
 struct OutsideCase
 {
