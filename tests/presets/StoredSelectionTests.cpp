@@ -8,6 +8,7 @@
 #include "StateDocument.h"
 
 #include <filesystem>
+#include <functional>
 #include <map>
 
 using namespace tolwisp;
@@ -74,6 +75,22 @@ protected:
             if (before.count (path) == 0)
                 changed.add (path);
         return changed.joinIntoString (", ");
+    }
+
+    /** Save, with its chooser cancelled, and Delete, answered with OK: Save
+        asks for a file, and no entry below the home changes. */
+    void saveAndDeleteTouchNothing (const Snapshot& before)
+    {
+        bar->comboBox.savePresetToFile();
+        dialogs->answers = { true };
+        bar->comboBox.deleteCurrentPreset();
+        deliverMessages();
+
+        EXPECT_EQ (dialogs->log.joinIntoString ("|"),
+                   "choose Save as...|ask Are you sure you want to remove current preset?");
+        EXPECT_EQ (changes (before, everything()), "");
+        EXPECT_EQ (trash().getNumberOfChildFiles (juce::File::findFilesAndDirectories), 0);
+        EXPECT_FALSE (home.getChildFile (".Trash").exists());
     }
 
     /** Where the framework moves a deleted file for this home. */
@@ -183,14 +200,7 @@ TEST_F (StoredSelection, TheRecordedDefaultShowsAsDefaultAndIsNeitherSavedOverNo
         EXPECT_EQ (bar->comboBox.getText(), "Default");
         EXPECT_EQ (processor->presetSelection.chosenPresetId.load(), 1);
 
-        bar->comboBox.savePresetToFile();   // the chooser is cancelled
-        dialogs->answers = { true };
-        bar->comboBox.deleteCurrentPreset();
-        deliverMessages();
-
-        EXPECT_EQ (dialogs->log.joinIntoString ("|"),
-                   "choose Save as...|ask Are you sure you want to remove current preset?");
-        EXPECT_EQ (changes (before, everything()), "");
+        saveAndDeleteTouchNothing (before);
     }
 }
 
@@ -198,7 +208,7 @@ TEST_F (StoredSelection, TheRecordedDefaultShowsAsDefaultAndIsNeitherSavedOverNo
 struct OutsideCase
 {
     const char* label;
-    std::function<juce::String (const juce::File& home, const juce::File& presets)> storedPath;
+    std::function<juce::String (const juce::File& home, const juce::File& presets)> storedPath;   // the stored text
     bool outOfChooser;
     const char* expectedText;
     int expectedId;
@@ -217,8 +227,13 @@ TEST_F (StoredSelection, AStoredPathThatIsNoListedPresetGetsNothingWrittenMovedO
     makeLink (home.getChildFile ("Shortcut.tvp"), home.getChildFile ("Outside.tvp").getFullPathName());
     ASSERT_TRUE (trash().createDirectory().wasOk());
 
-    const auto in = [] (const char* name) { return [name] (const juce::File& h, const juce::File&) { return h.getChildFile (name).getFullPathName(); }; };
-    const auto inPresets = [] (const char* name) { return [name] (const juce::File&, const juce::File& p) { return p.getChildFile (name).getFullPathName(); }; };
+    using Place = std::function<juce::String (const juce::File&, const juce::File&)>;
+    const auto in = [] (const char* name) -> Place
+    { return [name] (const juce::File& h, const juce::File&) { return h.getChildFile (name).getFullPathName(); }; };
+    const auto inPresets = [] (const char* name) -> Place
+    { return [name] (const juce::File&, const juce::File& p) { return p.getChildFile (name).getFullPathName(); }; };
+    const auto text = [] (const char* path) -> Place
+    { return [path] (const juce::File&, const juce::File& p) { return juce::String (path).replace ("$P", p.getFullPathName()); }; };
 
     const OutsideCase cases[] = {
         { "a text file in the home", in ("notes.txt"), false, "No preset selected", 0 },
@@ -229,8 +244,9 @@ TEST_F (StoredSelection, AStoredPathThatIsNoListedPresetGetsNothingWrittenMovedO
         { "a link from outside to outside", in ("Shortcut.tvp"), false, "No preset selected", 0 },
         { "a link in the folder to a text file", inPresets ("Escape.tvp"), false, "No preset selected", 0 },
         { "a hidden link out of the folder", inPresets (".hidden.tvp"), false, "No preset selected", 0 },
-        { "a way out through the parent", [] (const juce::File&, const juce::File& p) { return p.getFullPathName() + "/Sub/../../Outside.tvp"; }, false, "No preset selected", 0 },
-        { "a relative path", [] (const juce::File&, const juce::File&) { return juce::String ("MyPresets/Listed.tvp"); }, false, "Default", 1 },
+        { "a way out through the parent", text ("$P/Sub/../../Outside.tvp"), false, "No preset selected", 0 },
+        // Only a full path names a file: the state keeps no file, as for "Default".
+        { "a relative path", text ("MyPresets/Listed.tvp"), false, "Default", 1 },
         // Opened from outside the menu: a preset file anywhere shows by name, nothing else does.
         { "opened: a preset outside the folder", in ("Outside.tvp"), true, "Outside", 0 },
         { "opened: a text file", in ("notes.txt"), true, "No preset selected", 0 },
@@ -252,16 +268,7 @@ TEST_F (StoredSelection, AStoredPathThatIsNoListedPresetGetsNothingWrittenMovedO
         EXPECT_EQ (bar->comboBox.getText(), c.expectedText);
         EXPECT_EQ (processor->presetSelection.chosenPresetId.load(), c.expectedId);
 
-        bar->comboBox.savePresetToFile();   // the chooser is cancelled
-        dialogs->answers = { true };
-        bar->comboBox.deleteCurrentPreset();
-        deliverMessages();
-
-        EXPECT_EQ (dialogs->log.joinIntoString ("|"),
-                   "choose Save as...|ask Are you sure you want to remove current preset?");
-        EXPECT_EQ (changes (before, everything()), "");
-        EXPECT_EQ (trash().getNumberOfChildFiles (juce::File::findFilesAndDirectories), 0);
-        EXPECT_FALSE (home.getChildFile (".Trash").exists());
+        saveAndDeleteTouchNothing (before);
         EXPECT_FLOAT_EQ (threshold(), -40.0f) << "nothing applied";
     }
 }
