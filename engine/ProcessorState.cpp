@@ -30,7 +30,10 @@ void TolWispAudioProcessor::setStateInformation (const void* data, int sizeInByt
     }
 
     if (StateDocument::apply (*this, *document, StateDocument::hostState))
+    {
         refreshAllParameters();
+        presetSelection.restoredByHost.sendChangeMessage();
+    }
 }
 
 void TolWispAudioProcessor::installFactoryPresetsWhenNeeded()

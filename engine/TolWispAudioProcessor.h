@@ -68,6 +68,10 @@ struct PresetSelectionState
     std::atomic<bool> presetChangeWatch { false };
     std::atomic<bool> allPresetValues { true };
 
+    // Tells an open preset bar, on the message thread, that a host state
+    // replaced the selection; the state may be restored on any thread.
+    juce::ChangeBroadcaster restoredByHost;
+
     // Host state calls may save and restore the file on two threads at once, and a
     // path cannot be swapped atomically, so a short lock guards it. The audio
     // thread never touches it.

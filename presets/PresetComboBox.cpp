@@ -23,32 +23,42 @@ PresetComboBox::PresetComboBox (TolWispAudioProcessor& p)
     addAndMakeVisible (comboBox);
     addAndMakeVisible (nextButton);
 
+    showSelection();
+
+    comboBox.setLookAndFeel (&selectorLook);
+    comboBox.addListener (this);
+    selection.restoredByHost.addChangeListener (this);
+}
+
+PresetComboBox::~PresetComboBox()
+{
+    selection.restoredByHost.removeChangeListener (this);
+    comboBox.hidePopup();
+    comboBox.setLookAndFeel (nullptr);
+}
+
+void PresetComboBox::showSelection()
+{
+    const int id = comboBox.library.resolveSelection();
     juce::String text;
     bool markerAllowed = true;
-    const int id = chosenPresetId.load();
 
-    if (selection.getPresetFile() == juce::File())
-    {
-        chosenPresetId.store (1);
-        text = "Default";
-    }
-    else if (! presetOutOfChooser && comboBox.library.isEntry (id))
+    if (comboBox.library.isEntry (id))
     {
         text = entryText (id);
     }
-    else if (! presetOutOfChooser)
+    else if (presetOutOfChooser)
     {
-        chosenPresetId.store (0);
-        text = "No preset selected";
-        markerAllowed = false;
+        text = selection.getPresetFile().getFileNameWithoutExtension();
     }
     else
     {
-        chosenPresetId.store (0);
-        text = selection.getPresetFile().getFileNameWithoutExtension();
+        text = "No preset selected";
+        markerAllowed = false;
     }
 
-    comboBox.setSelectedId (chosenPresetId.load(), juce::dontSendNotification);
+    comboBox.setSelectedId (id, juce::dontSendNotification);
+    markerText = "-";
 
     if (! allPresetValues.load() && markerAllowed)
     {
@@ -57,14 +67,6 @@ PresetComboBox::PresetComboBox (TolWispAudioProcessor& p)
     }
 
     comboBox.setText (text, juce::dontSendNotification);
-    comboBox.setLookAndFeel (&selectorLook);
-    comboBox.addListener (this);
-}
-
-PresetComboBox::~PresetComboBox()
-{
-    comboBox.hidePopup();
-    comboBox.setLookAndFeel (nullptr);
 }
 
 juce::String PresetComboBox::entryText (int id) const

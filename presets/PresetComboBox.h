@@ -15,10 +15,14 @@ namespace tolwisp
 {
 class TolWispAudioProcessor;
 
-class PresetComboBox : public juce::Component, public juce::Button::Listener, public juce::ComboBox::Listener
+class PresetComboBox : public juce::Component,
+                       public juce::Button::Listener,
+                       public juce::ComboBox::Listener,
+                       private juce::ChangeListener
 {
 public:
-    /** Shows the processor's current selection; applies nothing. */
+    /** Shows the processor's current selection, and again whenever a host state
+        replaces it; applies nothing. */
     explicit PresetComboBox (TolWispAudioProcessor& processor);
     ~PresetComboBox() override;
 
@@ -43,6 +47,9 @@ public:
     juce::String markerText { "-" };
 
 private:
+    /** The selection as the library resolves it: its text, with the marker when due. */
+    void showSelection();
+    void changeListenerCallback (juce::ChangeBroadcaster*) override { showSelection(); }
     juce::String entryText (int id) const;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PresetComboBox)

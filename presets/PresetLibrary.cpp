@@ -18,29 +18,6 @@ namespace
     using Flags = juce::FileBrowserComponent::FileChooserFlags;
 
     const juce::String presetPattern = juce::String ("*") + presetFileExtension;
-
-    /** The visible children of a folder in the order the menu lists them and
-        the bar steps through them: the shown names compared ignoring case with
-        numbers by value ("Take 2" before "take 10"), the exact file name
-        breaking ties. Hidden files (an interrupted write's temporary file)
-        never show. */
-    std::vector<juce::File> presetTreeLevel (const juce::File& folder, int whatToLookFor, const juce::String& pattern)
-    {
-        const auto found = folder.findChildFiles (whatToLookFor | juce::File::ignoreHiddenFiles, false, pattern);
-        const bool folders = whatToLookFor == juce::File::findDirectories;
-        const auto shownName = [folders] (const juce::File& f)
-        { return folders ? f.getFileName() : f.getFileNameWithoutExtension(); };
-
-        std::vector<juce::File> children (found.begin(), found.end());
-        // Stable: it stays within bounds even if the name order were not transitive.
-        std::stable_sort (children.begin(), children.end(), [&] (const juce::File& a, const juce::File& b)
-        {
-            if (const int natural = shownName (a).compareNatural (shownName (b), false); natural != 0)
-                return natural < 0;
-            return a.getFileName().compare (b.getFileName()) < 0;
-        });
-        return children;
-    }
 }
 
 PresetLibrary::PresetLibrary (TolWispAudioProcessor& p)
@@ -64,37 +41,74 @@ void PresetLibrary::setPresetFolder (const juce::String& folderPath, const juce:
     for (auto it = presetIdToPath.begin(); it != presetIdToPath.end();)
         it = it->first == 1 ? std::next (it) : presetIdToPath.erase (it);
 
-    presetCount = 1;
+    root = presetFolder != juce::File() ? listPresetTree (presetFolder) : Folder();
+    listed = presetsInMenuOrder (root);
+    presetCount = 1 + (int) listed.size();
     idOfNamedPreset = -1;
-    root = {};
 
-    if (presetFolder != juce::File())
-        listFolder (presetFolder, root, name);
+    for (const auto& preset : listed)
+    {
+        presetIdToPath[preset.entry.id] = preset.entry.file.getFullPathName();
+
+        // A later match replaces an earlier one: the top folder's file wins.
+        if (preset.entry.file.getFileName().equalsIgnoreCase (name))
+            idOfNamedPreset = preset.entry.id;
+    }
 
     display->presetsListed();
 }
 
-bool PresetLibrary::listFolder (const juce::File& folder, Folder& level, const juce::String& name)
+int PresetLibrary::listedIdOf (const juce::File& file, int storedId) const
 {
-    for (const auto& subFolder : presetTreeLevel (folder, juce::File::findDirectories, "*"))
-    {
-        Folder child { subFolder.getFileName(), {}, {} };
+    const auto real = realPresetFilePath (file);
 
-        if (listFolder (subFolder, child, name))
-            level.folders.push_back (std::move (child));
+    if (real.isEmpty())
+        return 0;
+
+    // Another entry may be the same file through a link; the stored id keeps it apart.
+    const auto sameFile = [&] (const NamedPreset& preset) { return preset.entry.realPath == real; };
+    auto match = storedId >= 2 && storedId <= presetCount && sameFile (listed[(size_t) storedId - 2])
+                     ? listed.begin() + (storedId - 2)
+                     : std::find_if (listed.begin(), listed.end(), sameFile);
+
+    // Still the file that was listed, not something put in its place since.
+    if (match == listed.end() || realPresetFilePath (match->entry.file) != real)
+        return 0;
+
+    return match->entry.id;
+}
+
+int PresetLibrary::resolveSelection()
+{
+    auto& chosen = selection.chosenPresetId;
+    const auto file = selection.getPresetFile();
+
+    if (file == juce::File())
+    {
+        chosen.store (1);
+        return 1;
     }
 
-    for (const auto& file : presetTreeLevel (folder, juce::File::findFiles, presetPattern))
+    if (selection.presetOutOfChooser)
     {
-        const int id = ++presetCount;
-        level.presets.push_back ({ id, file.getFileNameWithoutExtension() });
-        presetIdToPath[id] = file.getFullPathName();
-
-        if (file.getFileName().equalsIgnoreCase (name))
-            idOfNamedPreset = id;
+        selection.presetOutOfChooser = realPresetFilePath (file).isNotEmpty();
+        chosen.store (0);
+        return 0;
     }
 
-    return ! level.folders.empty() || ! level.presets.empty();
+    const auto recordedDefault = StateDocument::fileFromPath (presetIdToPath[1]);
+    const bool isRecordedDefault = defaultPresetFileSet && file == recordedDefault;
+
+    int id = chosen.load() == 1 && isRecordedDefault ? 1 : listedIdOf (file, chosen.load());
+
+    // "Default" writes and deletes nothing, so its recorded file counts even when gone.
+    if (id == 0 && isRecordedDefault)
+        id = 1;
+    else if (id > 1)
+        selection.setPresetFile (listed[(size_t) id - 2].entry.file);
+
+    chosen.store (id);
+    return id;
 }
 
 //==============================================================================
@@ -186,10 +200,10 @@ void PresetLibrary::loadPresetFromChooser()
 
 void PresetLibrary::savePresetToFile()
 {
-    const int id = selection.chosenPresetId.load();
-    const auto file = selection.getPresetFile();
+    // Only a listed file is written in place; anything else goes through the chooser.
+    const int id = resolveSelection();
 
-    if (! (id > 1 && id <= presetCount && file != juce::File() && file.exists()))
+    if (id < 2)
     {
         saveAsPreset();
         return;
@@ -197,7 +211,7 @@ void PresetLibrary::savePresetToFile()
 
     // Through a temporary file like every other write: rewriting the preset in
     // place would leave it cut short if the write failed half way.
-    if (! writePresetDocument (file))
+    if (! writePresetDocument (listed[(size_t) id - 2].entry.file))
         return;
 
     display->showEntry (id);
@@ -258,10 +272,14 @@ void PresetLibrary::deleteCurrentPreset()
     if (! ask ("Are you sure you want to remove current preset?", "Current preset file will be moved to thrash."))
         return;
 
-    if (selection.getPresetFile() == juce::File())
+    // Only a listed file goes, never the default preset, a file opened from
+    // elsewhere or whatever a stored path names.
+    const int id = resolveSelection();
+
+    if (id < 2)
         return;
 
-    selection.getPresetFile().moveToTrash();
+    listed[(size_t) id - 2].entry.file.moveToTrash();
 
     setPresetFolder (presetFolder.getFullPathName(), {});
     display->select (1, juce::sendNotificationAsync);

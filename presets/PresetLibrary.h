@@ -7,6 +7,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include "PresetDialogs.h"
+#include "PresetTree.h"
 
 #include <map>
 #include <memory>
@@ -20,20 +21,7 @@ struct PresetSelectionState;
 class PresetLibrary
 {
 public:
-    /** One level of the listed tree: the sub-folders that hold presets, then the
-        level's own preset files, each in the order the menu lists them. */
-    struct Folder
-    {
-        struct Entry
-        {
-            int id;
-            juce::String name;   // the file name without extension
-        };
-
-        juce::String name;
-        std::vector<Folder> folders;
-        std::vector<Entry> presets;
-    };
+    using Folder = PresetTree;
 
     /** What the actions ask of whatever shows the library; without one they
         show nothing. */
@@ -64,6 +52,16 @@ public:
     /** 1 is "Default", 2 to presetCount the listed files. */
     bool isEntry (int id) const { return id >= 1 && id <= presetCount; }
 
+    /** Holds the processor's preset selection to what is listed now and gives
+        the id the bar shows. No stored file is "Default". A stored file counts
+        only as a listed entry, found by its real file when the stored id names
+        another entry; as "Default" when it is the recorded default preset file;
+        or, opened from outside the menu, as any regular .tvp file. Anything else
+        leaves no preset selected: id 0, not opened from outside the menu. Run
+        when the bar is built and when a host state was restored, and by Save and
+        Delete right before they act, so they only ever touch a listed file. */
+    int resolveSelection();
+
     /** Moves the chosen id one entry on or back, round from either end (from no
         entry, next gives "Default" and previous the last), and gives it. */
     int stepToNext();
@@ -91,7 +89,7 @@ public:
     int idOfNamedPreset = -1;
 
 private:
-    bool listFolder (const juce::File& folder, Folder& level, const juce::String& name);
+    int listedIdOf (const juce::File& file, int storedId) const;
     bool applyPreset (juce::XmlElement* document);
     bool writePresetDocument (const juce::File& file);   // false when nothing was written
     juce::File choose (const juce::String& title, const juce::String& pattern, int flags);
@@ -100,6 +98,7 @@ private:
     TolWispAudioProcessor& processor;
     PresetSelectionState& selection;
     Folder root;
+    std::vector<NamedPreset> listed;   // ids 2 to presetCount in order
     std::unique_ptr<PresetDialogs> dialogs;
     Display noDisplay;
     Display* display = &noDisplay;

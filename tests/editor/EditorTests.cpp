@@ -6,6 +6,7 @@
 #include "EditorTestSupport.h"
 #include "EngineTestSupport.h"
 #include "FreshUserHome.h"
+#include "PresetBarTestSupport.h"
 
 #include "TolWispAudioProcessorEditor.h"
 #include "UserSettings.h"
@@ -682,4 +683,23 @@ TEST_F (EditorSettings, AStoredHeightOutsideTheLimitsOpensAtTheNearestLimit)
         readSettings (&height, nullptr, nullptr, nullptr, nullptr);
         EXPECT_EQ (height, (float) c.h) << "the limited height is written back";
     }
+}
+
+TEST_F (EditorSettings, OpensOnAPresetFolderWhoseLinksLoop)
+{
+    // The settings keep the folder, so every later opening would meet the loops again.
+    const auto presets = home.getChildFile ("Looping presets");
+    tolwisp::test::writeText (presets.getChildFile ("Bass/Deep.tvp"), tolwisp::test::presetText (-21));
+    tolwisp::test::writeText (presets.getChildFile ("Lead.tvp"), tolwisp::test::presetText (-22));
+    tolwisp::test::makeLink (presets.getChildFile ("a"), ".");
+    tolwisp::test::makeLink (presets.getChildFile ("Bass/b"), "..");
+    const auto folder = presets.getFullPathName();
+    TolWispAudioProcessor p;
+    writeSettings (nullptr, nullptr, &folder, nullptr, nullptr);
+
+    OpenEditor e (p);
+
+    ASSERT_NE (e.editor, nullptr);
+    EXPECT_EQ (tolwisp::test::describe (*e->presetBar.comboBox.getRootMenu()),
+               "Bass[Deep:2] Lead:3 Default:1 --- " + tolwisp::test::optionsText);
 }

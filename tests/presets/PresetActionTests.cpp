@@ -353,6 +353,23 @@ TEST_F (PresetActions, RestoreFactoryPresetsKeepsTheUsersOwnFiles)
     EXPECT_FLOAT_EQ (threshold(), builtInThreshold());
 }
 
+TEST_F (PresetActions, RestoreFactoryPresetsListsAFolderWithLinksThatLoopOnce)
+{
+    const auto factoryFolder = juce::File (defaultPresetFolderPath());
+    makeLink (factoryFolder.getChildFile ("a"), ".");
+    makeLink (factoryFolder.getChildFile ("Bass/b"), "..");
+    makeLink (factoryFolder.getChildFile ("Favourite.tvp"),
+              factoryPresetFile (defaultPresetFolderPath(), factoryPresets[0]).getFullPathName());
+    dialogs->answers = { true };
+
+    box().restoreFactoryPresets();
+
+    EXPECT_EQ (box().presetCount, 1 + 53 + 1) << "the factory presets and the linked one, each once";
+    EXPECT_EQ (idOf (factoryFolder.getChildFile ("Favourite.tvp")), box().presetCount) << "the last top-level file";
+    EXPECT_EQ (selection().chosenPresetId.load(), 1);
+    EXPECT_EQ (box().getText(), "Default");
+}
+
 TEST_F (PresetActions, RestoreKeepsAUserPresetThatTheSettingsNameAsDefault)
 {
     const auto path = listed.getFullPathName();

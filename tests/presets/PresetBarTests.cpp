@@ -87,6 +87,40 @@ TEST_F (PresetMenu, MenuAndSteppingFollowNameOrderAndHiddenFilesNeverShow)
     EXPECT_EQ (walk (presetBar.previousButton).joinIntoString (", "), backwards.joinIntoString (", "));
 }
 
+TEST_F (PresetMenu, LinksThatLoopListEachPresetOnceAndTheButtonsStepThroughEachOnce)
+{
+    const auto deep = writeText (presets.getChildFile ("Bass/Deep.tvp"), presetText (-21));
+    writeText (presets.getChildFile ("Lead.tvp"), presetText (-22));
+    makeLink (presets.getChildFile ("a"), ".");
+    makeLink (presets.getChildFile ("Bass/b"), "..");
+    makeLink (presets.getChildFile ("Favourite.tvp"), "Bass/Deep.tvp");
+
+    auto& presetBar = makeBar();
+    auto& box = presetBar.comboBox;
+    EXPECT_EQ (describe (*box.getRootMenu()), "Bass[Deep:2] Favourite:3 Lead:4 Default:1 --- " + optionsText);
+    presetBar.setBoundsAndScale (0, 0, 200, 20, 1);
+
+    const auto walk = [&] (PresetNAV_Button& button)
+    {
+        juce::StringArray steps;
+        for (int i = 0; i < box.presetCount; ++i)
+        {
+            presetBar.buttonClicked (&button);
+            steps.add (box.getText());
+        }
+        return steps.joinIntoString (", ");
+    };
+    EXPECT_EQ (walk (presetBar.nextButton), "Deep, Favourite, Lead, Default");
+    EXPECT_EQ (walk (presetBar.previousButton), "Lead, Favourite, Deep, Default");
+
+    // The link applies its preset's values and stays the entry chosen.
+    setThreshold (-40.0f);
+    choose (3);
+    EXPECT_FLOAT_EQ (threshold(), -21.0f);
+    EXPECT_EQ (processor->presetSelection.getPresetFile(), presets.getChildFile ("Favourite.tvp"));
+    EXPECT_NE (processor->presetSelection.getPresetFile(), deep);
+}
+
 TEST_F (PresetMenu, MissingOrUnusableFolderGivesOnlyDefaultAndOptions)
 {
     for (const juce::String& folder : { home.getChildFile ("gone").getFullPathName(), juce::String ("relative/path") })
@@ -452,7 +486,7 @@ TEST_F (PresetBar, MarkerShowsWhenModifiedAndSurvivesAnOptionsChoice)
 struct StartCase
 {
     const char* label;
-    const char* file;    // below the preset folder, "" for none
+    const char* file;    // below the home folder, "" for none
     bool outOfChooser;
     int chosenId;        // -1: the listed file's id
     bool allValues;
@@ -463,14 +497,17 @@ struct StartCase
 TEST_F (PresetBar, StartTextFollowsTheRestoredSelectionAndAppliesNothing)
 {
     const auto listed = writeText (presets.getChildFile ("Listed.tvp"), presetText (-10));
+    writeText (home.getChildFile ("Elsewhere/My.take.tvp"), presetText (-11));
     const StartCase cases[] = {
         { "default", "", false, 1, true, "Default", 1 },
         { "default modified", "", false, 5, false, "*Default", 1 },
-        { "menu preset", "Listed.tvp", false, -1, true, "Listed", -1 },
-        { "menu preset modified", "Listed.tvp", false, -1, false, "*Listed", -1 },
-        { "id out of range", "Listed.tvp", false, 9, false, "No preset selected", 0 },
-        { "outside the menu", "My.take.tvp", true, 0, true, "My.take", 0 },
-        { "outside the menu modified", "My.take.tvp", true, 3, false, "*My.take", 0 },
+        { "menu preset", "MyPresets/Listed.tvp", false, -1, true, "Listed", -1 },
+        { "menu preset modified", "MyPresets/Listed.tvp", false, -1, false, "*Listed", -1 },
+        { "stale id", "MyPresets/Listed.tvp", false, 9, false, "*Listed", -1 },
+        { "file gone", "MyPresets/Gone.tvp", false, 2, false, "No preset selected", 0 },
+        { "outside the menu", "Elsewhere/My.take.tvp", true, 0, true, "My.take", 0 },
+        { "outside the menu modified", "Elsewhere/My.take.tvp", true, 3, false, "*My.take", 0 },
+        { "outside the menu, file gone", "Elsewhere/Gone.tvp", true, 0, false, "No preset selected", 0 },
     };
 
     setThreshold (-40.0f);
@@ -479,7 +516,7 @@ TEST_F (PresetBar, StartTextFollowsTheRestoredSelectionAndAppliesNothing)
     {
         SCOPED_TRACE (c.label);
         auto& selection = processor->presetSelection;
-        selection.setPresetFile (*c.file == 0 ? juce::File() : presets.getChildFile (c.file));
+        selection.setPresetFile (*c.file == 0 ? juce::File() : home.getChildFile (c.file));
         selection.presetOutOfChooser = c.outOfChooser;
         selection.chosenPresetId.store (c.chosenId == -1 ? 2 : c.chosenId);
         selection.allPresetValues.store (c.allValues);

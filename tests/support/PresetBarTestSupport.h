@@ -32,6 +32,14 @@ inline juce::File writeText (const juce::File& file, const juce::String& text)
     return file;
 }
 
+/** A symbolic link at `link` holding `target` as written ("..", a full path). */
+inline juce::File makeLink (const juce::File& link, const juce::String& target)
+{
+    link.getParentDirectory().createDirectory();
+    EXPECT_TRUE (juce::File::createSymbolicLink (link, target, false)) << link.getFullPathName();
+    return link;
+}
+
 /** "Name:id" per item, "Name[...]" per sub-menu, "---" per separator. */
 inline juce::String describe (const juce::PopupMenu& menu)
 {
