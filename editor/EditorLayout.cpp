@@ -108,7 +108,7 @@ void TolWispAudioProcessorEditor::addChildren()
     add (presetBar);
 }
 
-void TolWispAudioProcessorEditor::layoutAll (float W)
+void TolWispAudioProcessorEditor::layoutAll (float W, float H)
 {
     const Scaler u { scale };
 
@@ -125,7 +125,8 @@ void TolWispAudioProcessorEditor::layoutAll (float W)
     const auto meters = u.scaled (base::meterSectionFromRight);
     layoutMeterSection (W - meters.getX(), meters.getY(), meters.getWidth(), meters.getHeight());
 
-    corner.layout (u (base::cornerSide), getWidth(), getHeight());
+    // W and H are the window's own whole-pixel size.
+    corner.layout (u (base::cornerSide), (int) W, (int) H);
 }
 
 void TolWispAudioProcessorEditor::layoutHeader (float W)
@@ -201,12 +202,16 @@ void TolWispAudioProcessorEditor::placeToggle (MyToggle_Button& toggle, float x,
     }
 }
 
-void TolWispAudioProcessorEditor::placeSwitchSlider (SwitchSlider& control, float x, float y, float w, float h)
+void TolWispAudioProcessorEditor::placeSwitchSlider (SwitchSlider& control, float x, float y, float w, float h,
+                                                     const char* name)
 {
     const Scaler u { scale };
     control.valueBox.setFont (widgetFont().withHeight (u (base::textHeight)));
     control.valueBox.setBounds (toPixels (x), toPixels (y + h), toPixels (w), toPixels (u (base::valueBoxHeight)));
     control.setSwitchBoundsScaled (&x, &y, &w, &h, sizeStepLink);
+
+    if (given (name))
+        control.descLabel.setBounds (captionBounds (u, x, y, w));
 }
 
 void TolWispAudioProcessorEditor::layoutLevelSection (float x, float y, float w, float h)
@@ -254,7 +259,7 @@ void TolWispAudioProcessorEditor::layoutKnobSection (float x, float y, float, fl
 
     const auto lock = u.scaled (base::lockSwitch);
     placeSwitchSlider (graph.lockSwitch, x + lock.getX(), std::round (y + lock.getY()), lock.getWidth(),
-                       std::round (lock.getHeight()));
+                       std::round (lock.getHeight()), "");
 
     placeKnob (graph.filterKnob, base::filterKnob, "SC FILTER");
 
@@ -271,11 +276,13 @@ void TolWispAudioProcessorEditor::layoutKnobSection (float x, float y, float, fl
     setCornerRadii (*graph.sideChainToggle.ownedLookAndFeel, r, r, 0.0f, 0.0f);
     setCornerRadii (*graph.auditionToggle.ownedLookAndFeel, 0.0f, 0.0f, r, r);
 
-    // The look-ahead button lies exactly over its switch; the switch's name goes below it.
+    // The look-ahead button lies exactly over its switch; the switch's name is
+    // moved from above it to below it.
     const auto lookAhead = u.scaled (base::lookAheadSwitch);
     const float lookAheadX = x + lookAhead.getX(), lookAheadY = y + lookAhead.getY();
     const float lookAheadHeight = std::round (lookAhead.getHeight());
-    placeSwitchSlider (graph.lookAheadSwitch, lookAheadX, lookAheadY, lookAhead.getWidth(), lookAheadHeight);
+    placeSwitchSlider (graph.lookAheadSwitch, lookAheadX, lookAheadY, lookAhead.getWidth(), lookAheadHeight,
+                       "Look ahead");
     const auto name = u.scaled (base::lookAheadName);
     graph.lookAheadSwitch.descLabel.setBounds (toPixels (x + name.getX()),
                                                toPixels (lookAheadHeight + y + name.getY()),

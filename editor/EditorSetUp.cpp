@@ -13,11 +13,25 @@
 
 namespace tolwisp
 {
-std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment>
+std::unique_ptr<TolWispAudioProcessorEditor::ButtonAttachment>
     TolWispAudioProcessorEditor::makeButtonAttachment (juce::AudioProcessorValueTreeState& state,
                                                        const juce::String& id, juce::Button& button)
 {
-    return std::make_unique<juce::AudioProcessorValueTreeState::ButtonAttachment> (state, id, button);
+    return std::make_unique<ButtonAttachment> (state, id, button);
+}
+
+std::unique_ptr<TolWispAudioProcessorEditor::ButtonAttachment>
+    TolWispAudioProcessorEditor::makeFeedbackAttachment (juce::AudioProcessorValueTreeState& state,
+                                                         const juce::String& id, juce::Button& button)
+{
+    return makeButtonAttachment (state, id, button);
+}
+
+std::unique_ptr<TolWispAudioProcessorEditor::ButtonAttachment>
+    TolWispAudioProcessorEditor::makeOnOffAttachment (juce::AudioProcessorValueTreeState& state,
+                                                      const juce::String& id, juce::Button& button)
+{
+    return makeButtonAttachment (state, id, button);
 }
 
 void TolWispAudioProcessorEditor::setUpSlider (MySlider& slider, const char* parameterID,
@@ -79,7 +93,7 @@ void TolWispAudioProcessorEditor::setUpControls()
     g.inputRoutingToggle.setButtonText ("SC");
     g.inputRoutingToggle.setToggleState (links.inputSlider.value, juce::sendNotificationSync);
 
-    g.feedbackToggle.attachment = makeButtonAttachment (processor.parameters, FEEDBACK_ID, g.feedbackToggle);
+    g.feedbackToggle.attachment = makeFeedbackAttachment (processor.parameters, FEEDBACK_ID, g.feedbackToggle);
     g.feedbackToggle.onClick = [this] { checkPresetModified (graph.feedbackToggle, processor.presetSnapshot.feedback); };
 
     knob (g.thresholdKnob, THRESHOLD_ID, rotary, -6.0f, 0.1f, "THRESHOLD", juce::String (-60) + " dB", "0 dB", true, {});
@@ -196,7 +210,7 @@ void TolWispAudioProcessorEditor::setUpControls()
     productLabel.setBorderSize ({ 1, 0, 1, 0 });
     productLabel.setColour (juce::Label::textColourId, juce::Colour (palette::light));
 
-    g.bypassButton.attachment = makeButtonAttachment (processor.parameters, ON_OFF_ID, g.bypassButton);
+    g.bypassButton.attachment = makeOnOffAttachment (processor.parameters, ON_OFF_ID, g.bypassButton);
     g.bypassButton.addListener (this);
     g.bypassButton.setButtonText ("BYPASS");
     buttonClicked (&g.bypassButton);

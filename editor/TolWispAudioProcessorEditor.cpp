@@ -133,7 +133,7 @@ void TolWispAudioProcessorEditor::resized()
     ui.setForWindowHeight (*heightLink);
     scale = ui.scale;
     imageScale = ui.imageScale;
-    layoutAll ((float) getWidth());
+    layoutAll ((float) getWidth(), (float) getHeight());
 }
 
 juce::Button* TolWispAudioProcessorEditor::inputMonitorToggle() noexcept

@@ -38,7 +38,7 @@ public:
 
     // Layout (EditorLayout.cpp).
     void addChildren();
-    void layoutAll (float W);
+    void layoutAll (float W, float H);
     void layoutHeader (float W);
     void layoutLevelSection (float x, float y, float w, float h);
     void layoutKnobSection (float x, float y, float w, float h);
@@ -47,13 +47,16 @@ public:
     void placeSlider (MySlider&, juce::Slider::SliderStyle, float x, float y, float w, float h, const char* name,
                       const char* minText, const char* maxText);
     void placeToggle (MyToggle_Button&, float x, float y, float w, float h);
-    void placeSwitchSlider (SwitchSlider&, float x, float y, float w, float h);
+    void placeSwitchSlider (SwitchSlider&, float x, float y, float w, float h, const char* name);
 
     // Set-up (EditorSetUp.cpp).
     void setUpControls();
     void assignValueTextFunctions();
-    static std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment>
-        makeButtonAttachment (juce::AudioProcessorValueTreeState&, const juce::String&, juce::Button&);
+    using ButtonAttachment = juce::AudioProcessorValueTreeState::ButtonAttachment;
+    static std::unique_ptr<ButtonAttachment> makeFeedbackAttachment (juce::AudioProcessorValueTreeState&,
+                                                                     const juce::String& id, juce::Button&);
+    static std::unique_ptr<ButtonAttachment> makeOnOffAttachment (juce::AudioProcessorValueTreeState&,
+                                                                  const juce::String& id, juce::Button&);
 
     /** The input-monitor "SC" toggle of the meter panel, or null without the meters. */
     juce::Button* inputMonitorToggle() noexcept;
@@ -75,6 +78,8 @@ public:
     float imageScale = 1.0f;
 
 private:
+    static std::unique_ptr<ButtonAttachment> makeButtonAttachment (juce::AudioProcessorValueTreeState&,
+                                                                   const juce::String& id, juce::Button&);
     void setUpSlider (MySlider&, const char* parameterID, juce::Slider::SliderStyle, float reset,
                       const juce::String& name, const juce::String& minText, double minValue,
                       const juce::String& maxText, double maxValue, bool listen);
