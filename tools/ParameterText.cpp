@@ -11,7 +11,6 @@
 #include "ValueText.h"
 
 #include <cmath>
-#include <cstring>
 #include <vector>
 
 namespace tolwisp::render
@@ -46,14 +45,15 @@ constexpr Caption editorCaptions[] = {
 };
 
 /** The window's settings that the state holds beside the parameters: the switch
-    each one sets and, for look-ahead, the time that comes with it. */
+    each one sets, and whether a time comes with it. */
 struct WindowSetting
 {
     const char* name;
     const char* flag;
+    bool timed = false;
 };
 constexpr WindowSetting windowSettings[] = {
-    { "Look ahead", AHE_ON_OFF_ID }, { "Side chain", SIDECHAIN_SET_ID }, { "Audition", AUDITION_ID },
+    { "Look ahead", AHE_ON_OFF_ID, true }, { "Side chain", SIDECHAIN_SET_ID }, { "Audition", AUDITION_ID },
 };
 
 // The longest look-ahead the editor's switch sets.
@@ -96,6 +96,11 @@ bool readSwitch (const juce::String& text, bool& on)
 juce::String lookAheadText (float ms)
 {
     return lookAheadTextFromValue (timeToDisplayedPosition (ms, longestLookAheadMs));
+}
+
+juce::String lookAheadRange()
+{
+    return "off, or from " + lookAheadText (0.0f) + " to " + lookAheadText (longestLookAheadMs);
 }
 
 /** Edits needed to turn one text into the other (insertions, deletions, replacements). */
@@ -172,7 +177,7 @@ bool readWindowSetting (const juce::String& name, const juce::String& typed, juc
     };
 
     bool on = false;
-    if (std::strcmp (setting->flag, AHE_ON_OFF_ID) != 0)
+    if (! setting->timed)
     {
         if (! readSwitch (typed, on))
             return refuse ("use on or off");
@@ -180,24 +185,19 @@ bool readWindowSetting (const juce::String& name, const juce::String& typed, juc
         return true;
     }
 
-    // Look-ahead: off, or a time that switches it on, read as the editor reads times.
+    // Off, or a time that switches it on, read as the editor reads times.
     if (typed.trim().equalsIgnoreCase ("off"))
     {
-        attributes.set (AHE_ON_OFF_ID, 0);
+        attributes.set (setting->flag, 0);
         return true;
     }
 
     auto text = typed.trim();
-    const auto range = "use off, or a time from " + lookAheadText (0.0f) + " to " + lookAheadText (longestLookAheadMs)
-                       + " that switches it on";
-    if (! evaluateTypedValue (text, "ms"))
-        return refuse (range);
-    const auto ms = text.getDoubleValue();
-    if (! (ms >= 0.0 && ms <= longestLookAheadMs))
-        return refuse (range);
+    if (! evaluateTypedValue (text, "ms") || ! (text.getDoubleValue() >= 0.0 && text.getDoubleValue() <= longestLookAheadMs))
+        return refuse ("use " + lookAheadRange() + "; a time switches it on");
 
-    attributes.set (AHE_ON_OFF_ID, 1);
-    attributes.set (AHE_ID, ms);
+    attributes.set (setting->flag, 1);
+    attributes.set (AHE_ID, text.getDoubleValue());
     return true;
 }
 
@@ -328,16 +328,14 @@ juce::StringArray describeSettings (const juce::AudioProcessor& processor, const
                   valueText (*p, values[i]), rangeText (*p));
         }
 
-    const auto isOn = [state] (const char* flag) { return state != nullptr && state->getBoolAttribute (flag); };
     for (const auto& setting : windowSettings)
     {
-        const auto on = isOn (setting.flag);
-        if (std::strcmp (setting.flag, AHE_ON_OFF_ID) == 0)
-            line (juce::String (setting.name) + " (window setting)",
-                  on ? lookAheadText ((float) state->getDoubleAttribute (AHE_ID)) : juce::String ("off"),
-                  "off, or from " + lookAheadText (0.0f) + " to " + lookAheadText (longestLookAheadMs));
+        const bool on = state != nullptr && state->getBoolAttribute (setting.flag);
+        const auto name = juce::String (setting.name) + " (window setting)";
+        if (setting.timed)
+            line (name, on ? lookAheadText ((float) state->getDoubleAttribute (AHE_ID)) : juce::String ("off"), lookAheadRange());
         else
-            line (juce::String (setting.name) + " (window setting)", on ? "on" : "off", "on or off");
+            line (name, on ? "on" : "off", "on or off");
     }
 
     return lines;

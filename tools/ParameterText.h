@@ -12,29 +12,12 @@ bool parseNumber (const juce::String& text, double& value);
 
 /** The plug-in's parameters as its processor declares them, held without the
     processor: constructing that one installs the factory presets and writes the
-    settings file, and nothing is written before the bundle has loaded. */
-class ParameterCatalogue final : public juce::AudioProcessor
+    settings file, and nothing is written before the bundle has loaded. They sit
+    on an empty graph of JUCE's, an audio processor that does nothing else. */
+class ParameterCatalogue final : public juce::AudioProcessorGraph
 {
 public:
     ParameterCatalogue();
-
-    const juce::String getName() const override { return "ParameterCatalogue"; }
-    void prepareToPlay (double, int) override {}
-    void releaseResources() override {}
-    using AudioProcessor::processBlock;
-    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
-    double getTailLengthSeconds() const override { return 0.0; }
-    bool acceptsMidi() const override { return false; }
-    bool producesMidi() const override { return false; }
-    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-    bool hasEditor() const override { return false; }
-    int getNumPrograms() override { return 1; }
-    int getCurrentProgram() override { return 0; }
-    void setCurrentProgram (int) override {}
-    const juce::String getProgramName (int) override { return {}; }
-    void changeProgramName (int, const juce::String&) override {}
-    void getStateInformation (juce::MemoryBlock&) override {}
-    void setStateInformation (const void*, int) override {}
 
 private:
     juce::AudioProcessorValueTreeState state;

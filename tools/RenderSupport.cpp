@@ -78,7 +78,8 @@ struct Levels
 
         auto text = "peak " + formatDb (levelDb (peak)) + ", RMS " + formatDb (levelDb (rms()));
         if (nonFinite > 0)
-            text << " of the finite samples; " << nonFinite << " samples are NaN or infinite";
+            text << " of the finite samples; " << nonFinite << (nonFinite == 1 ? " sample is" : " samples are")
+                 << " NaN or infinite";
         return text;
     }
 };
@@ -858,13 +859,13 @@ int runRender (const RenderOptions& options, std::ostream& stdOut, std::ostream&
                " renders differently from the bundle; build the tool and the bundle together)\n";
     }
 
-    const auto change = [] (float from, float to)
-    {
-        const float dB = levelDb (to) - levelDb (from);
-        return std::isfinite (dB) ? signedDb (dB) + " dB" : juce::String ("-");
-    };
-    out << "level change: " << change (levelsIn.rms(), levelsOut.rms()) << " RMS, " << change (levelsIn.peak, levelsOut.peak)
-        << " peak (output minus input, after output, mix and master gain)\n";
+    const float rmsChange = levelDb (levelsOut.rms()) - levelDb (levelsIn.rms());
+    const float peakChange = levelDb (levelsOut.peak) - levelDb (levelsIn.peak);
+    if (std::isfinite (rmsChange) && std::isfinite (peakChange))
+        out << "level change: " << signedDb (rmsChange) << " dB RMS, " << signedDb (peakChange)
+            << " dB peak (output minus input, with the output, mix and master gains)\n";
+    else
+        out << "level change: not measured (a side is silent or has no finite samples)\n";
 
     out << "latency:   " << latency << " samples (" << juce::String (1000.0 * latency / sampleRate, 1)
         << " ms), compensated in the output file\n";
