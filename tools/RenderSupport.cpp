@@ -770,7 +770,7 @@ int runRender (const RenderOptions& options, std::ostream& stdOut, std::ostream&
     // A DAW runs the plug-in on silence before playback reaches the music, and so
     // does the render, discarding what comes out: the power-on fade takes the first
     // block, the parameter ramps the block after it, and the look-ahead time glides
-    // into place over the ten blocks after that.
+    // into place over ten blocks from there; one more to spare.
     constexpr int startUpBlocks = 12;
     for (int i = 0; i < startUpBlocks; ++i)
     {
