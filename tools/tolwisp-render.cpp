@@ -18,7 +18,8 @@ int main (int argc, char** argv)
     {
         const auto message = "tolwisp-render: " + closed + " is closed; run the tool with standard input, output "
                              "and error open (redirect them from or to /dev/null where they are not used)\n";
-        [[maybe_unused]] const auto written = ::write (closed == "standard error" ? STDOUT_FILENO : STDERR_FILENO, message.toRawUTF8(), message.getNumBytesAsUTF8());
+        const int shownOn = closed == "standard error" ? STDOUT_FILENO : STDERR_FILENO;
+        [[maybe_unused]] const auto written = ::write (shownOn, message.toRawUTF8(), message.getNumBytesAsUTF8());
         return exitUsage;
     }
 
