@@ -77,10 +77,12 @@ juce::StringArray describe (juce::AudioPluginInstance& plugin)
     {
         for (int i = 0; i < plugin.getBusCount (isInput); ++i)
         {
+            // A bus the host has not enabled has no channels yet: show the layout it gets when enabled.
             const auto* bus = plugin.getBus (isInput, i);
             lines.add (juce::String (isInput ? "input bus " : "output bus ") + juce::String (i) + ": \""
-                       + bus->getName() + "\" " + bus->getCurrentLayout().getDescription()
-                       + (bus->isEnabled() ? " (active)" : " (inactive)"));
+                       + bus->getName() + "\" "
+                       + (bus->isEnabled() ? bus->getCurrentLayout().getDescription() + " (active)"
+                                           : bus->getDefaultLayout().getDescription() + " (off until the host enables it)"));
         }
     }
 

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <climits>
 #include <cstdlib>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -44,12 +45,18 @@ const ReadFile* sameAsRead (const struct stat& info, const juce::String& real, c
     for (const auto& read : reads)
     {
         struct stat other {};
-        if (statPath (read.file, other) && other.st_dev == info.st_dev && other.st_ino == info.st_ino)
+        const bool found = read.descriptor >= 0 ? ::fstat (read.descriptor, &other) == 0 : statPath (read.file, other);
+        if (found && other.st_dev == info.st_dev && other.st_ino == info.st_ino)
             return &read;
-        if (real.isNotEmpty() && realPath (read.file) == real)
+        if (read.descriptor < 0 && real.isNotEmpty() && realPath (read.file) == real)
             return &read;
     }
     return nullptr;
+}
+
+juce::String describeRead (const ReadFile& read)
+{
+    return read.descriptor >= 0 ? read.role : read.role + " " + read.file.getFullPathName();
 }
 
 /** Passes a stream through and remembers where it was last positioned: the WAV
@@ -128,13 +135,10 @@ bool completeFloatHeader (const juce::File& file, juce::int64 frames)
     return out.getStatus().wasOk();
 }
 
-/** Why the framework's WAV reader refused a file, from its first bytes. */
-juce::String describeUnreadable (const juce::String& name, const juce::MemoryBlock& head)
+/** Why a file that is no WAV file is not read, from its first bytes. */
+juce::String describeOtherFormat (const juce::String& name, const juce::uint8* b, int size)
 {
-    const auto* b = static_cast<const juce::uint8*> (head.getData());
-    const auto size = head.getSize();
-    const auto starts = [&] (const char* tag, size_t at = 0)
-    { return size >= at + 4 && std::memcmp (b + at, tag, 4) == 0; };
+    const auto starts = [&] (const char* tag, int at = 0) { return size >= at + 4 && std::memcmp (b + at, tag, 4) == 0; };
     const auto notRead = [&] (const juce::String& what) { return name + " is " + what + ", which is not read; " + readableFormats(); };
 
     if (starts ("fLaC"))
@@ -143,38 +147,155 @@ juce::String describeUnreadable (const juce::String& name, const juce::MemoryBlo
         return notRead ("an AIFF file");
     if (starts ("OggS"))
         return notRead ("an Ogg file");
-    if (starts ("ID3") || (size >= 2 && b[0] == 0xff && (b[1] & 0xe0) == 0xe0))
+    if ((size >= 3 && std::memcmp (b, "ID3", 3) == 0) || (size >= 2 && b[0] == 0xff && (b[1] & 0xe0) == 0xe0))
         return notRead ("an MP3 file");
-    if (! ((starts ("RIFF") || starts ("RF64")) && starts ("WAVE", 8)))
-        return name + " is not a WAV file; " + readableFormats();
+    return name + " is not a WAV file; " + readableFormats();
+}
 
-    // Find the format chunk among the first chunks.
-    for (size_t at = 12; at + 8 <= size;)
+/** What the framework's reader may be given of a WAV file. Its reader loops for
+    ever in a chunk list that runs past the end of the file, allocates what a
+    chunk claims, overflows on a huge RF64 data size and reads float samples of
+    any width as garbage; the walk goes through the chunks as that reader would,
+    first. */
+struct ChunkWalk
+{
+    juce::String refusal;            // why the reader must not see the file; empty when it may
+    juce::String warning;            // a chunk left out
+    juce::int64 readableBytes = 0;   // the reader sees the file up to here
+    juce::String format;             // "16-bit samples, 2 channels, 48000 Hz", for messages
+};
+
+/** Why a format chunk's samples are not read, or empty. */
+juce::String unreadableFormat (const juce::String& name, int tag, int bits)
+{
+    const auto notRead = [&] (const juce::String& what) { return name + " is " + what + ", which is not read; " + readableFormats(); };
+
+    if (tag == 3 && bits == 64)
+        return notRead ("a WAV file of 64-bit floating-point samples");
+    if (tag == 3 && bits != 32)
+        return name + ": its header gives " + juce::String (bits) + "-bit floating-point samples (float samples have "
+               "32 or 64 bits); " + readableFormats();
+    if (tag != 1 && tag != 3)
+        return notRead ("a compressed WAV file (format code 0x" + juce::String::toHexString (tag) + ")");
+    if (bits != 8 && bits != 16 && bits != 24 && bits != 32)
+        return name + ": its header gives " + juce::String (bits) + "-bit samples; " + readableFormats();
+    return {};
+}
+
+ChunkWalk walkChunks (juce::InputStream& in, const juce::String& name)
+{
+    ChunkWalk walk;
+    const auto fileBytes = in.getTotalLength();
+    walk.readableBytes = fileBytes;
+    const auto refuse = [&] (const juce::String& why) { walk.refusal = name + ": " + why + "; " + readableFormats(); return walk; };
+
+    juce::uint8 head[12] = {};
+    const int headBytes = in.setPosition (0) ? in.read (head, (int) sizeof (head)) : 0;
+    const auto is = [] (const juce::uint8* at, const char* tag) { return std::memcmp (at, tag, 4) == 0; };
+    if (headBytes < 12 || ! ((is (head, "RIFF") || is (head, "RF64")) && is (head + 8, "WAVE")))
     {
-        const auto length = (size_t) littleEndian32 (b + at + 4);
-
-        if (starts ("fmt ", at) && at + 8 + 16 <= size)
-        {
-            const auto* f = b + at + 8;
-            auto tag = littleEndian16 (f);
-            const auto bits = littleEndian16 (f + 14);
-
-            if (tag == 0xfffe && length >= 40 && at + 8 + 26 <= size)
-                tag = littleEndian16 (f + 24);   // the sub-format's first two bytes hold the format code
-
-            if (tag == 3 && bits == 64)
-                return notRead ("a WAV file of 64-bit floating-point samples");
-            if (tag == 1 || tag == 3)
-                return name + " has a damaged WAV header (" + juce::String (bits) + "-bit samples, "
-                       + juce::String (littleEndian16 (f + 2)) + " channels, " + juce::String (littleEndian32 (f + 4))
-                       + " Hz); " + readableFormats();
-            return notRead ("a compressed WAV file (format code 0x" + juce::String::toHexString ((int) tag) + ")");
-        }
-
-        at += 8 + length + (length & 1);
+        walk.refusal = describeOtherFormat (name, head, headBytes);
+        return walk;
     }
 
-    return name + " is a WAV file without a readable format chunk; " + readableFormats();
+    // The reader walks chunks while it is inside the RIFF size and the file.
+    juce::int64 position = 12;
+    juce::uint64 riffEnd = 8 + (juce::uint64) littleEndian32 (head + 4);
+    juce::int64 rf64DataBytes = -1;
+    juce::uint8 chunk[48];
+
+    const auto readAt = [&] (juce::int64 at, int bytes)
+    { return in.setPosition (at) && in.read (chunk, bytes) == bytes; };
+    const auto sizeText = [] (juce::uint64 bytes) { return juce::String ((juce::int64) juce::jmin (bytes, (juce::uint64) INT64_MAX)); };
+
+    if (is (head, "RF64"))
+    {
+        if (! readAt (12, 36) || ! is (chunk, "ds64") || littleEndian32 (chunk + 4) < 28
+            || 20 + (juce::int64) littleEndian32 (chunk + 4) > fileBytes)
+            return refuse ("an RF64 file needs a whole ds64 chunk first");
+
+        const auto riffBytes = juce::ByteOrder::littleEndianInt64 (chunk + 8);
+        const auto dataBytes = juce::ByteOrder::littleEndianInt64 (chunk + 16);
+
+        // No file comes near 2^62 bytes, and the reader's end-of-chunk sums overflow near 2^63.
+        if (dataBytes > ((juce::uint64) 1 << 62))
+            return refuse ("its ds64 chunk gives " + sizeText (dataBytes) + " bytes of audio data, more than any file holds");
+
+        rf64DataBytes = (juce::int64) dataBytes;
+        riffEnd = 8 + juce::jmin (riffBytes, (juce::uint64) fileBytes);
+        const auto length = (juce::int64) littleEndian32 (chunk + 4);
+        position = 20 + length + (length & 1);
+    }
+
+    bool formatSeen = false, dataSeen = false;
+
+    for (const auto limit = (juce::int64) juce::jmin (riffEnd, (juce::uint64) fileBytes); position + 8 <= limit;)
+    {
+        if (! readAt (position, 8))
+            break;
+
+        const auto type = juce::String (reinterpret_cast<const char*> (chunk), 4);
+        const auto bodyStart = position + 8;
+        juce::int64 bodyBytes = littleEndian32 (chunk + 4);
+        const bool data = is (chunk, "data");
+        if (data && rf64DataBytes > 0)
+            bodyBytes = rf64DataBytes;
+
+        if (data)
+        {
+            dataSeen = true;
+            // Audio that runs to the end of the file is read as far as it goes; nothing follows it.
+            if (bodyStart + bodyBytes > fileBytes)
+                break;
+        }
+        else if (bodyStart + bodyBytes > fileBytes)
+        {
+            const auto what = "its \"" + type + "\" chunk at byte " + juce::String (position) + " claims "
+                              + sizeText ((juce::uint64) bodyBytes) + " bytes, past the end of the file ("
+                              + juce::String (fileBytes) + " bytes)";
+            if (! dataSeen)
+                return refuse (what + ", so its audio cannot be found");
+
+            walk.readableBytes = position;
+            walk.warning = name + ": " + what + "; it is left out and the audio before it is read";
+            break;
+        }
+        else if (is (chunk, "fmt "))
+        {
+            if (formatSeen || dataSeen)
+                return refuse (formatSeen ? "it has two format chunks" : "its format chunk follows the audio data");
+            formatSeen = true;
+
+            if (bodyBytes < 16 || ! readAt (bodyStart, (int) juce::jmin ((juce::int64) 40, bodyBytes)))
+                return refuse ("its format chunk is " + juce::String (bodyBytes) + " bytes long, shorter than any");
+
+            int tag = littleEndian16 (chunk);
+            const int bits = littleEndian16 (chunk + 14);
+            walk.format = juce::String (bits) + "-bit samples, " + juce::String (littleEndian16 (chunk + 2)) + " channels, "
+                          + juce::String (littleEndian32 (chunk + 4)) + " Hz";
+
+            if (tag == 0xfffe)
+            {
+                if (bodyBytes < 40)
+                    return refuse ("its extensible format chunk is " + juce::String (bodyBytes) + " bytes long, not 40");
+                tag = littleEndian16 (chunk + 24);   // the sub-format's first two bytes hold the format code
+            }
+
+            if (const auto why = unreadableFormat (name, tag, bits); why.isNotEmpty())
+            {
+                walk.refusal = why;
+                return walk;
+            }
+        }
+
+        position = bodyStart + bodyBytes + (bodyBytes & 1);
+    }
+
+    if (! formatSeen)
+        return refuse ("it has no format chunk");
+    if (! dataSeen)
+        return refuse ("it has no data chunk");
+    return walk;
 }
 } // namespace
 
@@ -183,6 +304,15 @@ juce::String readableFormats()
 {
     return "this tool reads uncompressed WAV files with 8-, 16-, 24- or 32-bit integer or 32-bit float samples, "
            "mono or stereo, at " + juce::String ((int) lowestRate) + " to " + juce::String ((int) highestRate) + " Hz";
+}
+
+juce::String closedStandardDescriptor()
+{
+    for (const auto& [descriptor, name] : { std::pair { STDIN_FILENO, "standard input" }, std::pair { STDOUT_FILENO, "standard output" },
+                                            std::pair { STDERR_FILENO, "standard error" } })
+        if (::fcntl (descriptor, F_GETFD) == -1 && errno == EBADF)
+            return name;
+    return {};
 }
 
 juce::String checkOutputFile (const juce::File& output, const juce::Array<ReadFile>& reads, juce::File& target)
@@ -211,8 +341,7 @@ juce::String checkOutputFile (const juce::File& output, const juce::Array<ReadFi
 
     const auto real = realPath (output);
     if (const auto* read = sameAsRead (info, real, reads))
-        return path + " is the same file as " + read->role + " " + read->file.getFullPathName()
-               + "; give another output file (nothing was written)";
+        return path + " is the same file as " + describeRead (*read) + "; give another output file (nothing was written)";
 
     if ((info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || ::access (path.toRawUTF8(), W_OK) != 0)
         return path + " is read-only; nothing was written";
@@ -229,7 +358,7 @@ juce::String checkStandardOutput (const juce::Array<ReadFile>& reads)
     struct stat info {};
     if (::fstat (STDOUT_FILENO, &info) == 0 && S_ISREG (info.st_mode))
         if (const auto* read = sameAsRead (info, {}, reads))
-            return "standard output goes to " + read->role + " " + read->file.getFullPathName() + "; nothing was written";
+            return "standard output goes to " + describeRead (*read) + "; nothing was written";
 
     return {};
 }
@@ -294,17 +423,24 @@ bool WavInput::open (const juce::String& path, juce::String& error)
         return false;
     }
 
-    const auto fileBytes = stream->getTotalLength();
-    juce::MemoryBlock head;
-    stream->readIntoMemoryBlock (head, 65536);
-    stream->setPosition (0);
+    const auto walk = walkChunks (*stream, name);
+    if (walk.refusal.isNotEmpty())
+    {
+        error = walk.refusal;
+        return false;
+    }
+    if (walk.warning.isNotEmpty())
+        warnings.add (walk.warning);
 
-    auto* recorder = new PositionRecordingStream (stream.release());
+    // The reader sees the file up to the chunk that was left out.
+    const auto fileBytes = walk.readableBytes;
+    stream->setPosition (0);
+    auto* recorder = new PositionRecordingStream (new juce::SubregionStream (stream.release(), 0, fileBytes, true));
     reader.reset (juce::WavAudioFormat().createReaderFor (recorder, true));
 
     if (reader == nullptr)
     {
-        error = describeUnreadable (name, head);
+        error = name + " has a damaged WAV header (" + walk.format + "); " + readableFormats();
         return false;
     }
 
@@ -315,11 +451,6 @@ bool WavInput::open (const juce::String& path, juce::String& error)
     {
         error = describeHeader (juce::String (reader->numChannels) + " channels; the plug-in processes mono or stereo, "
                                 "so split or mix the file down first");
-        return false;
-    }
-    if (bits != 8 && bits != 16 && bits != 24 && bits != 32)
-    {
-        error = describeHeader ("its header gives " + juce::String (bits) + "-bit samples");
         return false;
     }
     if (! (reader->sampleRate >= lowestRate && reader->sampleRate <= highestRate))
@@ -345,8 +476,8 @@ bool WavInput::open (const juce::String& path, juce::String& error)
 
     length = juce::jmin (reader->lengthInSamples, available);
     if (length < reader->lengthInSamples)
-        warning = name + ": the header announces " + juce::String (reader->lengthInSamples) + " frames but the file holds "
-                  + juce::String (length) + " (" + juce::String ((double) length / sampleRate, 2) + " s); reading those";
+        warnings.add (name + ": the header announces " + juce::String (reader->lengthInSamples) + " frames but the file holds "
+                  + juce::String (length) + " (" + juce::String ((double) length / sampleRate, 2) + " s); reading those");
     reader->lengthInSamples = length;
 
     if (length == 0)

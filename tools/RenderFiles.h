@@ -1,7 +1,8 @@
 #pragma once
 
-// The files of a render: which outputs are refused, the WAV input read as what
-// the file really holds, and the output written through a temporary file.
+// The files of a render: the standard descriptors, which outputs are refused, the
+// WAV input checked chunk by chunk and read as what the file really holds, and
+// the output written through a temporary file.
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
@@ -12,12 +13,18 @@ namespace tolwisp::render
 /** The sample rates the render runs at: every rate the plug-in supports. */
 constexpr double lowestRate = 8000.0, highestRate = 768000.0;
 
-/** A file the render reads, with its role for messages ("the input", "the preset"). */
+/** A file the render reads, with its role for messages ("the input", "the preset"):
+    a path, or for standard input its descriptor. */
 struct ReadFile
 {
     juce::File file;
     juce::String role;
+    int descriptor = -1;
 };
+
+/** "standard input", "standard output" or "standard error" when that descriptor is
+    closed, else empty. Any file opened while one is closed would take its number. */
+juce::String closedStandardDescriptor();
 
 /** Why OUT must not be written, or empty. Refused: an existing entry that is not
     a regular file (folder, FIFO, device), a dangling symbolic link, a read-only
@@ -40,8 +47,10 @@ public:
     WavInput();
     ~WavInput();
 
-    /** Opens a file, or standard input for "-", and checks its header against the
-        file; false with a message that says what is wrong. */
+    /** Opens a file, or standard input for "-", walks its chunks and checks its
+        header against the file before the framework's reader sees it; false with a
+        message that says what is wrong. A chunk after the audio that runs past the
+        end of the file is left out, with a warning. */
     bool open (const juce::String& path, juce::String& error);
 
     /** Reads frames [position, position + numSamples) into the block's channels
@@ -52,7 +61,7 @@ public:
     int channels = 0;
     double sampleRate = 0.0;
     juce::int64 length = 0;     // frames the file holds
-    juce::String warning;       // e.g. a header that announces more than the file holds
+    juce::StringArray warnings; // e.g. a header that announces more than the file holds
 
 private:
     std::unique_ptr<juce::TemporaryFile> standardInputCopy;

@@ -13,6 +13,8 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstring>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace tolwisp::render
@@ -29,87 +31,57 @@ float levelDb (float linear)
     return linear > 0.0f ? 20.0f * std::log10 (linear) : -std::numeric_limits<float>::infinity();
 }
 
-juce::String formatDb (float dB)
+/** A level change or level in dB to a tenth, with its sign ("+0.5", "0.0", "-3.2"). */
+juce::String signedDb (float dB)
 {
-    return std::isfinite (dB) ? juce::String (dB, 1) + " dBFS" : juce::String ("-inf dBFS");
+    const auto tenths = std::round (dB * 10.0f);
+    return (tenths > 0.0f ? "+" : "") + juce::String (tenths / 10.0f + 0.0f, 1);
 }
 
+juce::String formatDb (float dB)
+{
+    return std::isfinite (dB) ? signedDb (dB) + " dBFS" : juce::String ("-inf dBFS");
+}
+
+/** Peak and RMS of a signal's finite samples, and how many samples were not finite. */
 struct Levels
 {
     float peak = 0.0f;
     double sumSquares = 0.0;
-    juce::int64 count = 0;
+    juce::int64 count = 0, nonFinite = 0;
 
-    float rms() const { return count > 0 ? (float) std::sqrt (sumSquares / (double) count) : 0.0f; }
-};
-
-/** Levels of the input and the aligned output, and the level drop between them
-    over 10 ms windows, gathered block by block. */
-class Measurement
-{
-public:
-    Measurement (juce::int64 length, double sampleRate, juce::int64 firstMeasured)
-        : window (juce::jmax (1, (int) (sampleRate * 0.01))),
-          firstWindow ((firstMeasured + window - 1) / window),
-          inputWindows ((size_t) (length / window), 0.0),
-          outputWindows (inputWindows.size(), 0.0)
-    {
-    }
-
-    void addInput (const juce::AudioBuffer<float>& block, int channels, juce::int64 position, int numSamples)
-    {
-        add (block, channels, 0, position, numSamples, input, inputWindows);
-    }
-
-    void addOutput (const juce::AudioBuffer<float>& block, int channels, int start, juce::int64 position, int numSamples)
-    {
-        add (block, channels, start, position, numSamples, output, outputWindows);
-    }
-
-    /** The deepest drop in dB (0 or below); false when no window lies past the fade-in. */
-    bool deepestReduction (float& dB) const
-    {
-        bool measured = false;
-        dB = 0.0f;
-
-        for (size_t w = (size_t) firstWindow; w < inputWindows.size(); ++w)
-        {
-            const double inRms = std::sqrt (inputWindows[w] / window);
-            if (inRms < 0.001)   // below -60 dBFS a ratio says little
-                continue;
-
-            const double ratio = std::sqrt (outputWindows[w] / window) / inRms;
-            dB = juce::jmin (dB, ratio > 0.0 ? (float) (20.0 * std::log10 (ratio)) : -120.0f);
-            measured = true;
-        }
-
-        return measured || (size_t) firstWindow < inputWindows.size();
-    }
-
-    const int window;
-    const juce::int64 firstWindow;
-    Levels input, output;
-
-private:
-    void add (const juce::AudioBuffer<float>& block, int channels, int start, juce::int64 position, int numSamples,
-              Levels& levels, std::vector<double>& windows)
+    void add (const juce::AudioBuffer<float>& block, int channels, int start, int numSamples)
     {
         for (int ch = 0; ch < channels; ++ch)
         {
             const float* s = block.getReadPointer (ch, start);
             for (int i = 0; i < numSamples; ++i)
             {
-                const double square = (double) s[i] * s[i];
-                levels.peak = juce::jmax (levels.peak, std::abs (s[i]));
-                levels.sumSquares += square;
-                if (const auto w = (size_t) ((position + i) / window); w < windows.size())
-                    windows[w] += square;
+                if (! std::isfinite (s[i]))
+                {
+                    ++nonFinite;
+                    continue;
+                }
+                peak = juce::jmax (peak, std::abs (s[i]));
+                sumSquares += (double) s[i] * s[i];
+                ++count;
             }
         }
-        levels.count += (juce::int64) numSamples * channels;
     }
 
-    std::vector<double> inputWindows, outputWindows;
+    float rms() const { return count > 0 ? (float) std::sqrt (sumSquares / (double) count) : 0.0f; }
+
+    juce::String describe() const
+    {
+        if (count == 0 && nonFinite > 0)
+            return "every sample is NaN or infinite";
+
+        auto text = "peak " + formatDb (levelDb (peak)) + ", RMS " + formatDb (levelDb (rms()));
+        if (nonFinite > 0)
+            text << " of the finite samples; " << nonFinite << (nonFinite == 1 ? " sample is" : " samples are")
+                 << " NaN or infinite";
+        return text;
+    }
 };
 
 /** A progress bar on standard error, redrawn at most four times a second and
@@ -241,18 +213,27 @@ struct ResolvedSetting
     float normalised;
 };
 
+/** What --set asks for: parameter values, and the state attributes that the
+    window settings set. */
+struct ResolvedSettings
+{
+    juce::Array<ResolvedSetting> parameters;
+    juce::NamedValueSet stateAttributes;
+};
+
 /** The hosted plug-in, set up and prepared for a render. */
 struct Session
 {
     std::unique_ptr<juce::AudioPluginInstance> plugin;
+    juce::AudioProcessor::BusesLayout layout;
+    juce::MemoryBlock givenState;   // the plug-in's own state blob it was given; empty when none
     int latency = 0;
 };
 
 /** Loads and prepares the plug-in with the buses, state and settings of the
     render; returns an ExitCode, exitOk when the session is ready. */
 int startSession (const RenderOptions& options, double sampleRate, int channels, int keyChannels,
-                  const LoadedPreset& preset, const juce::Array<ResolvedSetting>& settings,
-                  TolWispAudioProcessor& reference, Session& session, std::ostream& err)
+                  const LoadedPreset& preset, const ResolvedSettings& settings, Session& session, std::ostream& err)
 {
     const auto fail = [&err] (const juce::String& message, int code)
     {
@@ -265,7 +246,7 @@ int startSession (const RenderOptions& options, double sampleRate, int channels,
     auto& plugin = session.plugin;
     plugin = host::loadVst3 (options.plugin, sampleRate, options.blockSize, error);
     if (plugin == nullptr)
-        return fail (error, exitFailed);
+        return fail (error + " (give the plug-in's bundle with --plugin BUNDLE.vst3)", exitFailed);
 
     // Another plug-in has other buses and parameters, which nothing below may index.
     if (plugin->getName() != JucePlugin_Name || plugin->getBusCount (true) < 2)
@@ -274,7 +255,8 @@ int startSession (const RenderOptions& options, double sampleRate, int channels,
 
     // Bus layout: the main bus follows the input, the side chain the key file.
     const auto setOf = [] (int n) { return n == 1 ? juce::AudioChannelSet::mono() : juce::AudioChannelSet::stereo(); };
-    auto layout = plugin->getBusesLayout();
+    auto& layout = session.layout;
+    layout = plugin->getBusesLayout();
     layout.inputBuses.getReference (0) = setOf (channels);
     layout.outputBuses.getReference (0) = layout.inputBuses[0];
     layout.inputBuses.getReference (1) = keyChannels > 0 ? setOf (keyChannels) : juce::AudioChannelSet::disabled();
@@ -283,8 +265,9 @@ int startSession (const RenderOptions& options, double sampleRate, int channels,
         return fail ("the plug-in refused the bus layout", exitFailed);
 
     // The preset arrives as a host state, as the preset bar would apply it; a side
-    // chain given on the command line also switches the detector to it.
-    if (preset.document != nullptr || keyChannels > 0)
+    // chain given on the command line also switches the detector to it, and the
+    // window settings of --set come last.
+    if (preset.document != nullptr || keyChannels > 0 || ! settings.stateAttributes.isEmpty())
     {
         std::unique_ptr<juce::XmlElement> document;
         if (preset.document != nullptr)
@@ -293,8 +276,7 @@ int startSession (const RenderOptions& options, double sampleRate, int channels,
         }
         else
         {
-            juce::MemoryBlock current;
-            reference.getStateInformation (current);
+            const auto current = host::getPluginState (*plugin);
             document = juce::AudioProcessor::getXmlFromBinary (current.getData(), (int) current.getSize());
         }
 
@@ -302,9 +284,10 @@ int startSession (const RenderOptions& options, double sampleRate, int channels,
         {
             if (keyChannels > 0)
                 document->setAttribute (SIDECHAIN_SET_ID, 1);
-            juce::MemoryBlock state;
-            juce::AudioProcessor::copyXmlToBinary (*document, state);
-            host::setPluginState (*plugin, state);
+            for (const auto& attribute : settings.stateAttributes)
+                document->setAttribute (attribute.name, attribute.value.toString());
+            juce::AudioProcessor::copyXmlToBinary (*document, session.givenState);
+            host::setPluginState (*plugin, session.givenState);
 
             const auto held = host::getPluginState (*plugin);
             const auto heldDocument = juce::AudioProcessor::getXmlFromBinary (held.getData(), (int) held.getSize());
@@ -327,7 +310,7 @@ int startSession (const RenderOptions& options, double sampleRate, int channels,
               "without a key the plug-in passes the audio through unprocessed");
 
     auto& hosted = plugin->getParameters();
-    for (const auto& s : settings)
+    for (const auto& s : settings.parameters)
         hosted[s.index]->setValueNotifyingHost (s.normalised);
 
     plugin->prepareToPlay (sampleRate, options.blockSize);
@@ -344,6 +327,58 @@ int startSession (const RenderOptions& options, double sampleRate, int channels,
         warn ("look-ahead is on but the plug-in reports no latency; the output may lag the input");
     return exitOk;
 }
+
+/** This tool's own build of the processor, run beside the hosted plug-in on the
+    blocks the plug-in gets. The VST3 offers nothing that reads the meters its
+    window shows; this processor feeds the same meter mailboxes, and while its
+    output equals the plug-in's sample for sample (compared on every block) its
+    gain-reduction meter shows what the plug-in's shows. */
+class GainReductionMeter
+{
+public:
+    GainReductionMeter (const Session& session, const ResolvedSettings& settings, double sampleRate, int blockSize)
+    {
+        // Given what the plug-in was given, in the same order.
+        processor.setBusesLayout (session.layout);
+        if (! session.givenState.isEmpty())
+            processor.setStateInformation (session.givenState.getData(), (int) session.givenState.getSize());
+        const auto& parameters = processor.getParameters();
+        for (const auto& s : settings.parameters)
+            parameters[s.index]->setValueNotifyingHost (s.normalised);
+        processor.prepareToPlay (sampleRate, blockSize);
+        processor.editorOpen.store (true);   // the kernels feed the meters only while the editor shows them
+    }
+
+    /** Runs the block the plug-in was given (overwritten with this processor's
+        output) and compares it with the plug-in's output. */
+    void process (juce::AudioBuffer<float>& block, const juce::AudioBuffer<float>& pluginOutput, int channels)
+    {
+        processor.processBlock (block, midi);
+
+        for (int ch = 0; ch < channels; ++ch)
+        {
+            agrees = agrees && std::memcmp (block.getReadPointer (ch), pluginOutput.getReadPointer (ch),
+                                            sizeof (float) * (size_t) block.getNumSamples()) == 0;
+            deepest = juce::jmin (deepest, processor.meters.meterGainMins[ch].exchange (MeterMailboxes::gainReset));
+        }
+    }
+
+    /** From here on the meter counts (after the start-up). */
+    void restart() { deepest = 1.0f; }
+
+    /** The deepest gain the meter showed, 1 or below. */
+    float deepestGain() const { return deepest; }
+    bool agreesWithPlugin() const { return agrees; }
+
+    /** The mix the meter shows its gain with, in percent. */
+    float dryWetPercent() const { return processor.getParameterValue (DRYWET_ID); }
+
+private:
+    TolWispAudioProcessor processor;
+    juce::MidiBuffer midi;
+    float deepest = 1.0f;
+    bool agrees = true;
+};
 
 juce::String listPresetsText()
 {
@@ -367,9 +402,9 @@ juce::String listPresetsText()
 //==============================================================================
 juce::String usageText()
 {
-    TolWispAudioProcessor reference;   // for the parameters, their texts and ranges
+    ParameterCatalogue catalogue;   // for the parameters, their texts and ranges
     juce::Array<float> defaults;
-    for (auto* p : reference.getParameters())
+    for (auto* p : catalogue.getParameters())
         if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (p))
             defaults.add (ranged->convertFrom0to1 (ranged->getDefaultValue()));
 
@@ -377,20 +412,31 @@ juce::String usageText()
            "                      [--rate HZ] [--block N] [--set PARAM=VALUE ...] [IN.wav] OUT.wav\n"
            "       tolwisp-render [--plugin BUNDLE.vst3] [--preset NAME|FILE.tvp] [--set PARAM=VALUE ...] --info\n"
            "       tolwisp-render --list-presets\n"
-           "IN.wav is a mono or stereo WAV file, - reads it from standard input; without IN.wav a few seconds\n"
-           "of drum-like hits over a sustained tone are rendered. OUT.wav gets 32-bit float samples at the\n"
-           "input's rate, aligned with the input; an existing OUT.wav is replaced (its mode kept), but never\n"
-           "when it is one of the files read, read-only or not a regular file. - writes it to standard output,\n"
-           "and the summary then goes to standard error.\n"
+           "IN.wav is a mono or stereo WAV file, - reads it from standard input. Without IN.wav a few seconds\n"
+           "of drum-like hits over a sustained tone are rendered into OUT.wav, which must then be a new name:\n"
+           "a single name of an existing file is refused (give IN.wav OUT.wav to render that file).\n"
+           "OUT.wav gets 32-bit float samples with the input's channels (mono stays mono) at its rate,\n"
+           "aligned with it; an existing OUT.wav is replaced (its mode kept), but never when it is one of the\n"
+           "files read, read-only or not a regular file. - writes it to standard output, and the summary\n"
+           "then goes to standard error. The summary gives the levels in and out, the deepest gain reduction\n"
+           "as the plug-in's gain-reduction meter shows it, the change in level, the latency and the speed.\n"
+           "--rate HZ is the rate of the generated signal (default 48000; a file keeps its own rate);\n"
+           "--block N is the number of samples the plug-in gets per call (default 512, 1 to 65536).\n"
            "NAME is a preset such as \"Vocal/Clean press\", from the user's preset folder first, then the\n"
            "built-in set (--list-presets lists both).\n"
-           "VALUE is read as the editor shows and reads it: Ratio=4 (4:1), Ratio=inf, Threshold=-12 (or 12),\n"
-           "Attack=0.5s, Lock time=10 (ms), SC filter freq.=off, Feedback compression=on; PARAM=@NUMBER\n"
-           "sets the parameter's own value (Ratio=@4.2144). PARAM is a name or identifier below:\n"
-           + describeParameters (reference, defaults).joinIntoString ("\n") + "\n"
+           "PARAM is a name, an identifier or the caption the editor shows, in any case, of a parameter or\n"
+           "window setting below. VALUE is read as the editor shows and reads it: --set Ratio=4 (4:1),\n"
+           "--set Ratio=inf, --set Threshold=-12, --set Attack=0.2s, --set \"Lock time=10\" (ms),\n"
+           "--set \"SC LOW CUT=off\", --set \"Feedback compression=on\", --set \"Look ahead=5\" (ms, and on),\n"
+           "--set \"Look ahead=off\", --set \"Side chain=on\"; PARAM=@NUMBER sets the parameter's own value\n"
+           "(--set Ratio=@4.2144). Both ends of every range are accepted and what lies outside is refused,\n"
+           "except where the editor maps a typed value: a positive threshold is read as negative (12 is\n"
+           "-12 dB), a ratio from 0 to 1 as 1:1, and one of 100 or more, or -100 or less, as inf:1.\n"
+           + describeSettings (catalogue, defaults, nullptr).joinIntoString ("\n") + "\n"
            "The plug-in defaults to ~/.vst3/tolWisp_Qor.vst3.\n"
-           "Exit codes: 0 done, 1 the plug-in failed, 2 bad arguments or preset, 3 bad input file,\n"
-           "4 output refused or not written (nothing is touched then).\n";
+           "Exit codes: 0 done, 1 the plug-in failed to load or run, 2 bad arguments or preset, or a closed\n"
+           "standard input, output or error, 3 bad input file, 4 output refused or not written (nothing\n"
+           "is touched then).\n";
 }
 
 juce::String parseArguments (const juce::StringArray& args, RenderOptions& options)
@@ -472,6 +518,14 @@ juce::String parseArguments (const juce::StringArray& args, RenderOptions& optio
         return "too many files: " + files.joinIntoString (" ");
     if (files[files.size() - 1].isEmpty() || (files.size() == 2 && files[0].isEmpty()))
         return "empty file name";
+
+    // One name is the output of the generated signal; a file of that name is far
+    // more likely meant as the input.
+    struct stat existing {};
+    if (files.size() == 1 && files[0] != "-" && ::lstat (cwd.getChildFile (files[0]).getFullPathName().toRawUTF8(), &existing) == 0)
+        return files[0] + " exists; one file name is where the generated demo signal goes, so nothing was written. "
+               "To render the file, give it and an output: tolwisp-render " + files[0] + " OUT.wav; for the demo "
+               "signal, give a new name";
 
     options.output = files[files.size() - 1];
     if (files.size() == 2)
@@ -565,35 +619,44 @@ int runRender (const RenderOptions& options, std::ostream& stdOut, std::ostream&
         return exitOk;
     }
 
-    // Everything that can be refused is checked before the plug-in loads.
+    // Everything that can be refused is checked before the plug-in loads, and
+    // nothing is written before then.
     LoadedPreset preset;
     if (options.preset.isNotEmpty() && ! loadPreset (options.preset, preset, error))
         return fail (error, exitUsage);
 
-    TolWispAudioProcessor reference;   // for parameter ranges, names and texts
-    juce::Array<ResolvedSetting> settings;
+    ParameterCatalogue catalogue;   // for parameter ranges, names and texts
+    ResolvedSettings settings;
     for (const auto& setting : options.settings)
     {
-        auto* p = findParameter (reference, setting.name);
+        if (isWindowSetting (setting.name))
+        {
+            if (! readWindowSetting (setting.name, setting.value, settings.stateAttributes, error))
+                return fail (error, exitUsage);
+            continue;
+        }
+
+        auto* p = findParameter (catalogue, setting.name);
         if (p == nullptr)
         {
-            juce::StringArray known;
-            for (auto* each : reference.getParameters())
-                known.add (each->getName (64).fromFirstOccurrenceOf (". ", false, false));
-            return fail ("unknown parameter \"" + setting.name + "\"; known: " + known.joinIntoString (", "), exitUsage);
+            const auto closest = closestSettingName (catalogue, setting.name);
+            return fail ("unknown parameter \"" + setting.name + "\"; "
+                             + (closest.isNotEmpty() ? "did you mean " + closest + "?"
+                                                     : "known: " + settingNames (catalogue).joinIntoString (", ")
+                                                           + " (--help lists their identifiers and captions)"),
+                         exitUsage);
         }
 
         float value = 0.0f;
         if (! readValue (*p, setting.value, value, error))
             return fail (error, exitUsage);
-        settings.add ({ p->getParameterIndex(), p->convertTo0to1 (value) });
+        settings.parameters.add ({ p->getParameterIndex(), p->convertTo0to1 (value) });
     }
 
     if (options.infoOnly)
     {
         Session session;
-        if (const int code = startSession (options, options.sampleRate, 2, 0, preset, settings, reference, session, err);
-            code != exitOk)
+        if (const int code = startSession (options, options.sampleRate, 2, 0, preset, settings, session, err); code != exitOk)
             return code;
 
         stdOut << "loaded " << options.plugin.getFullPathName() << "\n";
@@ -603,12 +666,14 @@ int runRender (const RenderOptions& options, std::ostream& stdOut, std::ostream&
 
         juce::Array<float> values;
         const auto& hosted = session.plugin->getParameters();
-        for (auto* p : reference.getParameters())
+        for (auto* p : catalogue.getParameters())
             if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (p))
                 values.add (ranged->convertFrom0to1 (hosted[ranged->getParameterIndex()]->getValue()));
-        stdOut << "parameters (" << (options.preset.isNotEmpty() ? "preset " + options.preset : juce::String ("default state"))
-               << (settings.isEmpty() ? "" : " with --set") << "):\n"
-               << describeParameters (reference, values).joinIntoString ("\n") << "\n";
+        const auto held = host::getPluginState (*session.plugin);
+        const auto state = juce::AudioProcessor::getXmlFromBinary (held.getData(), (int) held.getSize());
+        stdOut << "settings (" << (options.preset.isNotEmpty() ? "preset " + options.preset : juce::String ("default state"))
+               << (options.settings.isEmpty() ? "" : " with --set") << "):\n"
+               << describeSettings (catalogue, values, state.get()).joinIntoString ("\n") << "\n";
         return exitOk;
     }
 
@@ -618,7 +683,9 @@ int runRender (const RenderOptions& options, std::ostream& stdOut, std::ostream&
     const bool toStandardOutput = options.output == "-";
     auto& out = toStandardOutput ? err : stdOut;
     juce::Array<ReadFile> reads;
-    if (! generated && options.input != "-")
+    if (options.input == "-")
+        reads.add ({ {}, "the input (standard input)", STDIN_FILENO });
+    else if (! generated)
         reads.add ({ cwd.getChildFile (options.input), "the input" });
     if (options.sideChain != juce::File())
         reads.add ({ options.sideChain, "the side chain" });
@@ -646,8 +713,8 @@ int runRender (const RenderOptions& options, std::ostream& stdOut, std::ostream&
     {
         if (! input.open (options.input, error))
             return fail (error, exitInputFile);
-        if (input.warning.isNotEmpty())
-            warn (input.warning);
+        for (const auto& warning : input.warnings)
+            warn (warning);
         if (options.rateGiven && input.sampleRate != options.sampleRate)
             return fail (input.name + " is at " + juce::String (input.sampleRate)
                          + " Hz; this tool does not resample (leave out --rate)", exitUsage);
@@ -661,8 +728,8 @@ int runRender (const RenderOptions& options, std::ostream& stdOut, std::ostream&
     {
         if (! key.open (options.sideChain.getFullPathName(), error))
             return fail (error, exitInputFile);
-        if (key.warning.isNotEmpty())
-            warn (key.warning);
+        for (const auto& warning : key.warnings)
+            warn (warning);
         if (key.sampleRate != sampleRate)
             return fail ("the side chain is at " + juce::String (key.sampleRate) + " Hz, the input at "
                          + juce::String (sampleRate) + " Hz", exitUsage);
@@ -672,26 +739,50 @@ int runRender (const RenderOptions& options, std::ostream& stdOut, std::ostream&
     }
 
     Session session;
-    if (const int code = startSession (options, sampleRate, channels, key.channels, preset, settings, reference, session, err);
+    if (const int code = startSession (options, sampleRate, channels, key.channels, preset, settings, session, err);
         code != exitOk)
         return code;
 
     auto& plugin = *session.plugin;
     const int latency = session.latency;
+    GainReductionMeter meter (session, settings, sampleRate, options.blockSize);
 
     WavOutput output;
     if (! output.open (target, channels, sampleRate, error))
         return fail (error, exitOutputFile);
 
-    // Render, with the latency flushed through so that OUT.wav lines up with IN.wav.
     const int blockSize = options.blockSize;
-    const juce::int64 total = length + latency;
     const int busChannels = juce::jmax (plugin.getTotalNumInputChannels(), plugin.getTotalNumOutputChannels());
-    juce::AudioBuffer<float> block (busChannels, blockSize);
+    juce::AudioBuffer<float> block (busChannels, blockSize), meterBlock (busChannels, blockSize);
     juce::MidiBuffer midi;
-    // The first block fades in from silence; measure gain reduction after it.
-    Measurement measurement (length, sampleRate, juce::jmax ((juce::int64) 0, (juce::int64) blockSize - latency));
-    const auto started = std::chrono::steady_clock::now();
+    std::chrono::steady_clock::duration pluginTime {};
+
+    // One block through the plug-in, and through the meter beside it.
+    const auto process = [&]
+    {
+        meterBlock.makeCopyOf (block, true);
+        const auto started = std::chrono::steady_clock::now();
+        plugin.processBlock (block, midi);
+        pluginTime += std::chrono::steady_clock::now() - started;
+        meter.process (meterBlock, block, channels);
+    };
+
+    // A DAW runs the plug-in on silence before playback reaches the music, and so
+    // does the render, discarding what comes out: the power-on fade takes the first
+    // block, the parameter ramps the block after it, and the look-ahead time glides
+    // into place over ten blocks from there; one more to spare.
+    constexpr int startUpBlocks = 12;
+    for (int i = 0; i < startUpBlocks; ++i)
+    {
+        block.clear();
+        process();
+    }
+    meter.restart();
+    pluginTime = {};
+
+    // Render, with the latency flushed through so that OUT.wav lines up with IN.wav.
+    const juce::int64 total = length + latency;
+    Levels levelsIn, levelsOut;
 
     {
         Progress progress (err);
@@ -716,8 +807,8 @@ int runRender (const RenderOptions& options, std::ostream& stdOut, std::ostream&
             if (key.channels > 0)
                 key.read (block, channels, pos, n);
 
-            measurement.addInput (block, channels, pos, inputCount);
-            plugin.processBlock (block, midi);
+            levelsIn.add (block, channels, 0, inputCount);
+            process();
 
             const juce::int64 aligned = pos - latency;
             const int skip = (int) juce::jlimit ((juce::int64) 0, (juce::int64) n, -aligned);
@@ -728,22 +819,20 @@ int runRender (const RenderOptions& options, std::ostream& stdOut, std::ostream&
                 const float* data[2] = { block.getReadPointer (0, skip), block.getReadPointer (juce::jmin (1, channels - 1), skip) };
                 if (! output.write (data, count))
                     break;
-                measurement.addOutput (block, channels, skip, aligned + skip, count);
+                levelsOut.add (block, channels, skip, count);
             }
 
             progress.update ((double) (pos + n) / (double) total);
         }
     }
 
-    const double seconds = std::chrono::duration<double> (std::chrono::steady_clock::now() - started).count();
+    const double seconds = std::chrono::duration<double> (pluginTime).count();
     plugin.releaseResources();
 
     if (! output.commit (reads, error))
         return fail (error, exitOutputFile);
 
     const double audioSeconds = (double) length / sampleRate;
-    const auto& levelsIn = measurement.input;
-    const auto& levelsOut = measurement.output;
 
     out << "plug-in:   " << plugin.getName() << " (" << options.plugin.getFullPathName() << ")\n";
     out << "preset:    " << (options.preset.isNotEmpty() ? options.preset + " (" + preset.origin + ")"
@@ -752,22 +841,44 @@ int runRender (const RenderOptions& options, std::ostream& stdOut, std::ostream&
         << " ch, " << sampleRate << " Hz, " << juce::String (audioSeconds, 2) << " s\n";
     if (key.channels > 0)
         out << "sidechain: " << key.name << ", " << key.channels << " ch\n";
-    out << "input:     peak " << formatDb (levelDb (levelsIn.peak)) << ", RMS " << formatDb (levelDb (levelsIn.rms())) << "\n";
-    out << "output:    peak " << formatDb (levelDb (levelsOut.peak)) << ", RMS " << formatDb (levelDb (levelsOut.rms())) << "\n";
+    out << "input:     " << levelsIn.describe() << "\n";
+    out << "output:    " << levelsOut.describe() << "\n";
 
-    float deepest = 0.0f;
-    const double measuredFrom = (double) (measurement.firstWindow * measurement.window) / sampleRate;
-    if (measurement.deepestReduction (deepest))
-        out << "deepest gain reduction: " << juce::String (deepest, 1) << " dB (10 ms windows from "
-            << juce::String (measuredFrom, 3) << " s on, after the first block's start-up fade-in)\n";
+    if (meter.agreesWithPlugin())
+    {
+        const float dryWet = meter.dryWetPercent();
+        out << "deepest gain reduction: " << signedDb (levelDb (meter.deepestGain()))
+            << " dB, as the plug-in's gain-reduction meter shows it"
+            << (dryWet < 100.0f ? " (at Dry/Wet " + juce::String (dryWet, 1) + " % the meter includes the dry share)"
+                                : juce::String())
+            << "\n";
+    }
     else
-        out << "deepest gain reduction: not measured (the input ends within the first block's start-up fade-in)\n";
+    {
+        out << "deepest gain reduction: not measured (this tool's own build of the processor, whose meter it reads,"
+               " renders differently from the bundle; build the tool and the bundle together)\n";
+    }
+
+    const float rmsChange = levelDb (levelsOut.rms()) - levelDb (levelsIn.rms());
+    const float peakChange = levelDb (levelsOut.peak) - levelDb (levelsIn.peak);
+    if (std::isfinite (rmsChange) && std::isfinite (peakChange))
+        out << "level change: " << signedDb (rmsChange) << " dB RMS, " << signedDb (peakChange)
+            << " dB peak (output minus input, with the output, mix and master gains)\n";
+    else
+        out << "level change: not measured (a side is silent or has no finite samples)\n";
 
     out << "latency:   " << latency << " samples (" << juce::String (1000.0 * latency / sampleRate, 1)
         << " ms), compensated in the output file\n";
     out << "speed:     " << juce::String (seconds > 0.0 ? audioSeconds / seconds : 0.0, 1) << " x real time, block "
         << blockSize << "\n";
     out << "wrote:     " << (toStandardOutput ? juce::String ("standard output") : target.getFullPathName()) << "\n";
+
+    if (levelsOut.peak > 1.0f)
+        warn ("the output peaks at " + formatDb (levelDb (levelsOut.peak)) + ", above full scale: the float "
+              "file keeps the overs, but a fixed-point copy made from it clips them (lower Output or Master)");
+    if (levelsIn.nonFinite > 0 || levelsOut.nonFinite > 0)
+        warn (juce::String (levelsIn.nonFinite) + " input and " + juce::String (levelsOut.nonFinite)
+              + " output samples are NaN or infinite");
     return exitOk;
 }
 } // namespace tolwisp::render

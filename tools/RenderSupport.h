@@ -12,7 +12,7 @@ enum ExitCode
 {
     exitOk = 0,
     exitFailed = 1,       // the plug-in could not be loaded or run, or ignored the preset
-    exitUsage = 2,        // bad arguments: unknown option, parameter or preset, bad number
+    exitUsage = 2,        // bad arguments (unknown option, parameter or preset, bad number), a closed standard descriptor
     exitInputFile = 3,    // missing, unreadable or bad WAV
     exitOutputFile = 4    // OUT.wav refused (an input, not a regular file, read-only) or not written
 };

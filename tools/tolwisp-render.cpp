@@ -2,15 +2,27 @@
 // hosting, and prints what it did.
 // Its usage is the text `tolwisp-render --help` prints (usageText()).
 
-#include "HostedPlugin.h"
+#include "RenderFiles.h"
 #include "RenderSupport.h"
 
 #include <iostream>
+#include <unistd.h>
 
 using namespace tolwisp::render;
 
 int main (int argc, char** argv)
 {
+    // Before anything opens a file: a file opened while a standard descriptor is
+    // closed takes its number, and the WAV or the messages would go into it.
+    if (const auto closed = closedStandardDescriptor(); closed.isNotEmpty())
+    {
+        const auto message = "tolwisp-render: " + closed + " is closed; run the tool with standard input, output "
+                             "and error open (redirect them from or to /dev/null where they are not used)\n";
+        const int shownOn = closed == "standard error" ? STDOUT_FILENO : STDERR_FILENO;
+        [[maybe_unused]] const auto written = ::write (shownOn, message.toRawUTF8(), message.getNumBytesAsUTF8());
+        return exitUsage;
+    }
+
     juce::ScopedJuceInitialiser_GUI juce;
 
     juce::StringArray args;

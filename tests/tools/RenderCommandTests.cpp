@@ -11,6 +11,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -54,11 +55,18 @@ protected:
         folder.deleteRecursively (false);
     }
 
-    /** Runs the tool in the folder through the shell, with its address space
-        limited to 400 MB so that a render that holds a claimed length in memory fails. */
+    /** Runs the tool in the folder through the shell, stopped after a minute, with
+        its memory limited to 400 MB so that a render that allocates what a header
+        claims fails. AddressSanitizer reserves more address space than that
+        limit allows; under it the limit is on each allocation instead. */
     ToolRun render (const juce::String& arguments, const juce::String& redirection = " 2>&1")
     {
-        const auto command = "cd " + quoted (folder.getFullPathName()) + " && ulimit -v 400000 && "
+       #if defined (__SANITIZE_ADDRESS__)
+        const juce::String limit = "export ASAN_OPTIONS=\"$ASAN_OPTIONS:max_allocation_size_mb=400\" && ";
+       #else
+        const juce::String limit = "ulimit -v 400000 && ";
+       #endif
+        const auto command = "cd " + quoted (folder.getFullPathName()) + " && " + limit + "timeout -k 5 60 "
                              + quoted (TOLWISP_RENDER_TOOL) + " --plugin " + quoted (TOLWISP_VST3_BUNDLE) + " "
                              + arguments + redirection;
         juce::ChildProcess child;
@@ -107,6 +115,34 @@ protected:
 void put16 (juce::MemoryOutputStream& out, int v) { out.writeShort ((short) v); }
 void put32 (juce::MemoryOutputStream& out, juce::int64 v) { out.writeInt ((int) (juce::uint32) v); }
 
+/** A chunk: its type, the size it claims and the bytes that follow, padded to an even length. */
+juce::MemoryBlock chunk (const char* type, juce::int64 claimed, const juce::MemoryBlock& body = {})
+{
+    juce::MemoryOutputStream out;
+    out.write (type, 4);
+    put32 (out, claimed);
+    out << body;
+    if ((body.getSize() & 1) != 0)
+        out.writeByte (0);
+    return out.getMemoryBlock();
+}
+
+juce::MemoryBlock chunk (const char* type, const juce::MemoryBlock& body) { return chunk (type, (juce::int64) body.getSize(), body); }
+
+/** A WAVE file of chunks; its RIFF size is what they take unless given. */
+juce::MemoryBlock waveFile (const std::vector<juce::MemoryBlock>& chunks, juce::int64 riffSize = -1, const char* form = "RIFF")
+{
+    juce::MemoryOutputStream body;
+    for (const auto& c : chunks)
+        body << c;
+    juce::MemoryOutputStream out;
+    out.write (form, 4);
+    put32 (out, riffSize >= 0 ? riffSize : (juce::int64) body.getDataSize() + 4);
+    out.write ("WAVE", 4);
+    out << body.getMemoryBlock();
+    return out.getMemoryBlock();
+}
+
 /** The fields of a WAV header, honest or not. */
 struct WavFields
 {
@@ -118,44 +154,53 @@ struct WavFields
     juce::int64 claimedDataBytes = -1;   // -1: what the frames take
 };
 
-/** A WAV file: a 1 kHz tone at -20 dBFS, or `impulseAt` one sample of 0.5. */
-juce::MemoryBlock wavBytes (const WavFields& f, juce::int64 impulseAt = -1)
+juce::MemoryBlock formatChunk (const WavFields& f)
 {
-    juce::MemoryOutputStream out;
     const int bytesPerSample = juce::jmax (1, f.bits / 8);
-    const juce::int64 dataBytes = f.framesHeld * f.channels * bytesPerSample;
-    const juce::int64 claimed = f.claimedDataBytes >= 0 ? f.claimedDataBytes : dataBytes;
-
-    out.write ("RIFF", 4);
-    put32 (out, juce::jmin ((juce::int64) 0xffffffff, claimed + 36));
-    out.write ("WAVEfmt ", 8);
-    put32 (out, 16);
+    juce::MemoryOutputStream out;
     put16 (out, f.format);
     put16 (out, f.channels);
     put32 (out, f.rate);
     put32 (out, f.rate * f.channels * bytesPerSample);
     put16 (out, f.channels * bytesPerSample);
     put16 (out, f.bits);
-    out.write ("data", 4);
-    put32 (out, claimed);
+    return chunk ("fmt ", out.getMemoryBlock());
+}
 
+using Signal = std::function<double (juce::int64 frame, double rate)>;
+
+/** A 1 kHz tone at -20 dBFS. */
+double tone (juce::int64 frame, double rate) { return 0.1 * std::sin (juce::MathConstants<double>::twoPi * 1000.0 * (double) frame / rate); }
+
+/** The samples of a signal in the fields' format (16-bit or float; other widths hold zeros). */
+juce::MemoryBlock samples (const WavFields& f, const Signal& signal)
+{
+    const int bytesPerSample = juce::jmax (1, f.bits / 8);
+    juce::MemoryOutputStream out;
     for (juce::int64 i = 0; i < f.framesHeld; ++i)
     {
-        const double x = impulseAt >= 0 ? (i == impulseAt ? 0.5 : 0.0)
-                                        : 0.1 * std::sin (juce::MathConstants<double>::twoPi * 1000.0 * (double) i / (double) f.rate);
+        const double x = signal (i, (double) f.rate);
         for (int ch = 0; ch < f.channels; ++ch)
         {
             if (f.format == 3 && f.bits == 64)
                 out.writeDouble (x);
-            else if (f.format == 3)
+            else if (f.format == 3 && f.bits == 32)
                 out.writeFloat ((float) x);
-            else if (bytesPerSample == 2)
+            else if (f.format == 1 && bytesPerSample == 2)
                 put16 (out, (int) std::lround (x * 32767.0));
             else
                 out.writeRepeatedByte (0, (size_t) bytesPerSample);
         }
     }
     return out.getMemoryBlock();
+}
+
+/** A WAV file of a signal (a tone unless given). */
+juce::MemoryBlock wavBytes (const WavFields& f, const Signal& signal = tone)
+{
+    const auto data = samples (f, signal);
+    const juce::int64 claimed = f.claimedDataBytes >= 0 ? f.claimedDataBytes : (juce::int64) data.getSize();
+    return waveFile ({ formatChunk (f), chunk ("data", claimed, data) }, juce::jmin ((juce::int64) 0xffffffff, claimed + 36));
 }
 
 void write (const juce::File& file, const juce::MemoryBlock& bytes)
@@ -176,6 +221,14 @@ juce::AudioBuffer<float> readWav (const juce::File& file, double* rate = nullptr
         *rate = reader->sampleRate;
     return buffer;
 }
+/** The number after `label` in a summary ("deepest gain reduction: -3.1 dB"); NaN when absent. */
+double summaryNumber (const juce::String& text, const juce::String& label)
+{
+    if (! text.contains (label))
+        return std::numeric_limits<double>::quiet_NaN();
+    return text.fromFirstOccurrenceOf (label, false, false).trimStart().getDoubleValue();
+}
+
 /** The value text that --info shows for a parameter, followed by its range. */
 juce::String shownValue (const juce::String& info, const juce::String& name)
 {
@@ -206,6 +259,7 @@ TEST_F (RenderCommand, RefusesEveryOutputThatWouldDestroyAFile)
         const char* arguments;
         const char* message;
         const char* redirection = " 2>&1";
+        int exitCode = 4;
     };
     const Case cases[] = {
         { "input through a symlinked folder", "real/in.wav linked/in.wav", "same file as the input" },
@@ -219,6 +273,11 @@ TEST_F (RenderCommand, RefusesEveryOutputThatWouldDestroyAFile)
         { "a dangling symlink", "real/in.wav dangling.wav", "symbolic link to nothing" },
         { "a device", "real/in.wav /dev/null", "is a character device" },
         { "standard output into the input", "real/in.wav -", "standard output goes to the input", " 2>&1 >> real/in.wav" },
+        { "standard input as the output", "- real/in.wav < real/in.wav", "same file as the input (standard input)" },
+        { "standard output into standard input", "- - < real/in.wav", "standard output goes to the input (standard input)",
+          " 2>&1 >> real/in.wav" },
+        { "one name, of an existing file", "real/in.wav", "real/in.wav exists; one file name is where the generated demo signal goes",
+          " 2>&1", 2 },
     };
 
     for (const auto& c : cases)
@@ -226,10 +285,32 @@ TEST_F (RenderCommand, RefusesEveryOutputThatWouldDestroyAFile)
         SCOPED_TRACE (c.name);
         const auto before = snapshot();
         const auto run = render (c.arguments, c.redirection);
-        EXPECT_EQ (run.exitCode, 4) << run.text;
+        EXPECT_EQ (run.exitCode, c.exitCode) << run.text;
         EXPECT_TRUE (run.text.contains (c.message)) << run.text;
         EXPECT_TRUE (snapshot() == before) << "a file changed";
         EXPECT_EQ (temporary.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 0);
+    }
+}
+
+TEST_F (RenderCommand, AClosedStandardDescriptorIsRefusedBeforeAnythingOpensAFile)
+{
+    write (file ("in.wav"), wavBytes ({}));
+    // A closed standard output once took the socket the framework opened, and the WAV went into it.
+    const std::pair<const char*, const char*> cases[] = {
+        { "in.wav - 2>&1 >&-", "standard output is closed" },
+        { "in.wav out.wav 2>&1 <&-", "standard input is closed" },
+        { "in.wav out.wav 2>&-", "standard error is closed" },
+    };
+
+    for (const auto& [arguments, message] : cases)
+    {
+        SCOPED_TRACE (arguments);
+        const auto before = snapshot();
+        const auto run = render (arguments, {});
+        EXPECT_EQ (run.exitCode, 2) << run.text;
+        EXPECT_TRUE (run.text.contains (message)) << run.text;
+        EXPECT_TRUE (snapshot() == before) << "a file changed";
+        EXPECT_EQ (home.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 0) << "the plug-in was loaded";
     }
 }
 
@@ -314,6 +395,68 @@ TEST_F (RenderCommand, BadWavInputsGiveAClearErrorOrAreReadAsTheFileHolds)
     }
 }
 
+TEST_F (RenderCommand, HostileWavChunksAreRefusedOrLeftOutWithoutAHangOrACrash)
+{
+    const WavFields pcm;   // 16-bit stereo at 48 kHz
+    const auto audio = [] (juce::int64 frames) { return chunk ("data", samples ({ 1, 2, 48000, 16, frames, -1 }, tone)); };
+    const auto claiming = [] (const char* type, juce::int64 claimed, const char* startOfBody = "")
+    { return chunk (type, claimed, juce::MemoryBlock (startOfBody, std::strlen (startOfBody))); };
+    const auto rf64 = [&] (juce::uint64 dataBytes)
+    {
+        juce::MemoryOutputStream ds64;
+        ds64.writeInt64 ((juce::int64) 0xffffffff);   // RIFF size
+        ds64.writeInt64 ((juce::int64) dataBytes);
+        ds64.writeInt64 (480);                        // frames
+        ds64.writeInt (0);                            // no table
+        const auto data = samples ({ 1, 2, 48000, 16, 480, -1 }, tone);
+        return waveFile ({ chunk ("ds64", ds64.getMemoryBlock()), formatChunk (pcm), chunk ("data", 0xffffffff, data) },
+                         0xffffffff, "RF64");
+    };
+
+    struct Case
+    {
+        const char* name;
+        juce::MemoryBlock bytes;
+        int exitCode;
+        const char* message;
+        int framesOut;   // for a render that succeeds
+    };
+    const Case cases[] = {
+        // The framework's reader loops for ever in an adtl list that runs past the end.
+        { "adtl list past the end, after the audio", waveFile ({ formatChunk (pcm), audio (480), claiming ("LIST", 1000, "adtllabl") }),
+          0, "\"LIST\" chunk at byte 1964 claims 1000 bytes, past the end of the file (1980 bytes); it is left out", 480 },
+        { "adtl list past the end, before the audio", waveFile ({ formatChunk (pcm), claiming ("LIST", 100000, "adtl"), audio (480) }),
+          3, "\"LIST\" chunk at byte 36 claims 100000 bytes, past the end of the file (1976 bytes), so its audio cannot be found", 0 },
+        // ... and allocates whatever a cue or smpl chunk claims.
+        { "cue claiming 2 GB, after the audio", waveFile ({ formatChunk (pcm), audio (480), claiming ("cue ", 0x7fffffff, "\1") }),
+          0, "\"cue \" chunk at byte 1964 claims 2147483647 bytes", 480 },
+        { "smpl claiming 2 GB, before the audio", waveFile ({ formatChunk (pcm), claiming ("smpl", 0x7fffffff), audio (480) }),
+          3, "\"smpl\" chunk at byte 36 claims 2147483647 bytes", 0 },
+        // ... overflows on a huge RF64 data size, and reads one the file does not hold as far as it goes.
+        { "RF64 with a huge data size", rf64 (0x7fffffffffffffff), 3, "its ds64 chunk gives 9223372036854775807 bytes of audio data", 0 },
+        { "RF64 with more data announced than held", rf64 (480 * 4 * 10), 0, "announces 4800 frames but the file holds 480", 480 },
+        // ... and reads float samples of any width as garbage.
+        { "8-bit float", wavBytes ({ 3, 2, 48000, 8, 480, -1 }), 3, "8-bit floating-point samples", 0 },
+        { "16-bit float", wavBytes ({ 3, 2, 48000, 16, 480, -1 }), 3, "16-bit floating-point samples", 0 },
+        { "24-bit float", wavBytes ({ 3, 1, 48000, 24, 480, -1 }), 3, "24-bit floating-point samples", 0 },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        write (file ("in.wav"), c.bytes);
+        file ("out.wav").deleteFile();
+        const auto run = render ("in.wav out.wav");
+
+        EXPECT_EQ (run.exitCode, c.exitCode) << run.text;
+        EXPECT_TRUE (run.text.contains (c.message)) << run.text;
+        if (c.exitCode == 0)
+            EXPECT_EQ (readWav (file ("out.wav")).getNumSamples(), c.framesOut);
+        else
+            EXPECT_FALSE (file ("out.wav").exists());
+    }
+}
+
 TEST_F (RenderCommand, OtherAudioFormatsAreNamedInTheError)
 {
     const std::pair<const char*, const char*> cases[] = {
@@ -349,7 +492,7 @@ TEST_F (RenderCommand, MoreThanTwoSideChainChannelsAreRefused)
 TEST_F (RenderCommand, AnImpulseThroughEveryLookAheadPresetKeepsItsPosition)
 {
     constexpr int impulseAt = 10000;
-    write (file ("impulse.wav"), wavBytes ({ 3, 2, 48000, 32, 24000, -1 }, impulseAt));
+    write (file ("impulse.wav"), wavBytes ({ 3, 2, 48000, 32, 24000, -1 }, [] (juce::int64 i, double) { return i == impulseAt ? 0.5 : 0.0; }));
     int presets = 0;
 
     for (const auto& preset : factoryPresets)
@@ -381,18 +524,128 @@ TEST_F (RenderCommand, AnImpulseThroughEveryLookAheadPresetKeepsItsPosition)
     EXPECT_EQ (presets, 5);
 }
 
-TEST_F (RenderCommand, GainReductionIsMeasuredAfterTheStartUpFadeIn)
+TEST_F (RenderCommand, ARenderThatDoesNotCompressEqualsItsInputFromTheFirstSample)
 {
-    write (file ("quiet.wav"), wavBytes ({ 1, 2, 48000, 16, 96000, -1 }));   // -20 dBFS, below the threshold
+    // A hit at full level in the first sample: the plug-in's start-up fade once landed on it.
+    const auto hit = [] (juce::int64 i, double rate) { return 0.7 * std::exp (-(double) i / (0.05 * rate)) * std::sin (0.05 * (double) i + 1.0); };
+    write (file ("stereo.wav"), wavBytes ({ 3, 2, 48000, 32, 24000, -1 }, hit));
+    write (file ("mono.wav"), wavBytes ({ 3, 1, 44100, 32, 22050, -1 }, hit));
 
-    for (const char* block : { "512", "65536" })
+    struct Case
     {
-        SCOPED_TRACE (block);
-        const auto run = render (juce::String ("--block ") + block + " --set Threshold=-6 --set Knee=0 quiet.wav out.wav");
+        const char* settings;
+        bool lookAhead;
+    };
+    const Case cases[] = {
+        { "--set Ratio=1", false },
+        { "--set On/Off=off", false },
+        { "--set 'Look ahead=5' --set Ratio=1", true },
+        { "--set 'Look ahead=20' --set On/Off=off", true },
+    };
+
+    for (const char* input : { "stereo.wav", "mono.wav" })
+        for (const auto& c : cases)
+            for (const char* block : { "512", "4096" })
+            {
+                SCOPED_TRACE (juce::String (input) + " " + c.settings + " block " + block);
+                const auto run = render (juce::String ("--block ") + block + " " + c.settings + " " + input + " out.wav");
+                ASSERT_EQ (run.exitCode, 0) << run.text;
+                EXPECT_EQ (run.text.contains ("latency:   0 samples"), ! c.lookAhead) << run.text;
+                EXPECT_EQ (summaryNumber (run.text, "deepest gain reduction:"), 0.0) << run.text;
+
+                const auto in = readWav (file (input)), out = readWav (file ("out.wav"));
+                ASSERT_EQ (out.getNumChannels(), in.getNumChannels()) << "mono stays mono";
+                ASSERT_EQ (out.getNumSamples(), in.getNumSamples());
+                for (int ch = 0; ch < in.getNumChannels(); ++ch)
+                    for (int i = 0; i < in.getNumSamples(); ++i)
+                        ASSERT_EQ (out.getSample (ch, i), in.getSample (ch, i)) << "channel " << ch << " sample " << i;
+            }
+}
+
+TEST_F (RenderCommand, GainReductionIsTheCompressorsOwnAndTheLevelChangeIsReportedApart)
+{
+    const auto sine = [] (juce::int64 i, double rate) { return 0.5 * std::sin (juce::MathConstants<double>::twoPi * 1000.0 * (double) i / rate); };
+    write (file ("sine-6.wav"), wavBytes ({ 3, 2, 48000, 32, 48000, -1 }, sine));   // -6 dBFS
+    write (file ("tone-20.wav"), wavBytes ({ 1, 2, 48000, 16, 48000, -1 }));         // -20 dBFS
+
+    struct Case
+    {
+        const char* arguments;
+        double reductionFrom, reductionTo;   // dB
+        double changeFrom, changeTo;         // dB RMS
+    };
+    const Case cases[] = {
+        // Output gain changes the level, never the reduction.
+        { "--set Ratio=1 --set Output=-6 sine-6.wav", 0.0, 0.0, -6.0, -6.0 },
+        // A limiter at -20 dB on a -6 dBFS sine takes 14 dB off, master gain or not.
+        { "--set Threshold=-20 --set Ratio=inf --set Attack=0 --set Knee=0 sine-6.wav", -14.5, -13.8, -14.5, -13.8 },
+        { "--set Threshold=-20 --set Ratio=inf --set Attack=0 --set Knee=0 --set Master=6 sine-6.wav", -14.5, -13.8, -8.5, -7.8 },
+        // Make-up gain hides the reduction in the level.
+        { "--preset 'Drums/Do it harder' sine-6.wav", -20.0, -2.0, -1.0, 1.0 },
+        // Below the threshold nothing is reduced, at any block size.
+        { "--block 512 --set Threshold=-6 --set Knee=0 tone-20.wav", 0.0, 0.0, -0.1, 0.1 },
+        { "--block 65536 --set Threshold=-6 --set Knee=0 tone-20.wav", 0.0, 0.0, -0.1, 0.1 },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.arguments);
+        const auto run = render (juce::String (c.arguments) + " out.wav");
         ASSERT_EQ (run.exitCode, 0) << run.text;
-        EXPECT_TRUE (run.text.contains ("deepest gain reduction: 0.0 dB") || run.text.contains ("deepest gain reduction: -0.0 dB"))
-            << run.text;
+        const auto reduction = summaryNumber (run.text, "deepest gain reduction:");
+        const auto change = summaryNumber (run.text, "level change:");
+        EXPECT_TRUE (reduction >= c.reductionFrom && reduction <= c.reductionTo) << run.text;
+        EXPECT_TRUE (change >= c.changeFrom && change <= c.changeTo) << run.text;
+        EXPECT_TRUE (run.text.contains ("as the plug-in's gain-reduction meter shows it")) << run.text;
         EXPECT_FALSE (run.text.contains ("[#")) << "progress drawn on a pipe";
+    }
+}
+
+TEST_F (RenderCommand, TheSummaryWarnsOfOversAndReportsNonFiniteSamples)
+{
+    const auto infinite = [] (juce::int64, double) { return std::numeric_limits<double>::infinity(); };
+    const auto oneInfinite = [] (juce::int64 i, double rate) { return i == 100 ? std::numeric_limits<double>::infinity() : tone (i, rate); };
+    write (file ("tone.wav"), wavBytes ({ 1, 2, 48000, 16, 4800, -1 }));
+    write (file ("infinite.wav"), wavBytes ({ 3, 2, 48000, 32, 4800, -1 }, infinite));
+    write (file ("one-infinite.wav"), wavBytes ({ 3, 1, 48000, 32, 4800, -1 }, oneInfinite));
+
+    const std::pair<const char*, std::vector<const char*>> cases[] = {
+        { "--set Master=24 tone.wav", { "warning: the output peaks at +4.0 dBFS, above full scale" } },
+        { "infinite.wav", { "input:     every sample is NaN or infinite", "warning: 9600 input and" } },
+        { "one-infinite.wav", { "input:     peak -20.0 dBFS, RMS -23.0 dBFS of the finite samples; 1 sample is NaN or infinite" } },
+    };
+
+    for (const auto& [arguments, messages] : cases)
+    {
+        SCOPED_TRACE (arguments);
+        const auto run = render (juce::String (arguments) + " out.wav");
+        EXPECT_EQ (run.exitCode, 0) << run.text;
+        for (const auto* message : messages)
+            EXPECT_TRUE (run.text.contains (message)) << run.text;
+    }
+
+    EXPECT_FALSE (render ("tone.wav out.wav").text.contains ("above full scale"));
+}
+
+TEST_F (RenderCommand, AFailedRunWritesNothingIntoTheHomeFolder)
+{
+    write (file ("in.wav"), wavBytes ({}));
+    const std::tuple<const char*, int, const char*> cases[] = {
+        { "--plugin missing.vst3 in.wav out.wav", 1, "no VST3 bundle at " },
+        { "--plugin missing.vst3 --info", 1, "(give the plug-in's bundle with --plugin BUNDLE.vst3)" },
+        { "--set Loudness=1 in.wav out.wav", 2, "unknown parameter" },
+        { "--preset 'No such' in.wav out.wav", 2, "unknown preset" },
+        { "--help", 0, "usage: tolwisp-render" },
+    };
+
+    for (const auto& [arguments, exitCode, message] : cases)
+    {
+        SCOPED_TRACE (arguments);
+        const auto run = render (arguments);
+        EXPECT_EQ (run.exitCode, exitCode) << run.text;
+        EXPECT_TRUE (run.text.contains (message)) << run.text;
+        EXPECT_EQ (home.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 0) << "something was written into the home folder";
+        EXPECT_FALSE (file ("out.wav").exists());
     }
 }
 
@@ -461,12 +714,31 @@ TEST_F (RenderCommand, SettingsInEditorUnitsAndTheirRefusals)
         { "Ratio=@4.2144203", "Ratio", "4.00 : 1 dB" },
         { "Lock time=10", "Lock time", "10.0 ms" },
         { "THRESHOLD_ID=12", "Threshold", "-12.0 dB" },
+        { "Threshold=+3", "Threshold", "-3.00 dB" },
+        { "Ratio=0.5", "Ratio", "1.00 : 1 dB" },
+        { "Ratio=-200", "Ratio", "\xe2\x88\x9e : 1 dB" },
+        { "STYLE=0.25", "Diode", "0.25" },
+        { "mix=50", "Dry/Wet", "50.0 %" },
+        { "SC LOW CUT=2 kHz", "SC filter freq.", "2.00 kHz" },
+        { "In=3", "Input", "3.00 dB" },
+        { "OUT=-3", "Output", "-3.00 dB" },
+        { "MASTER=2", "Master", "2.00" },
+        { "Look ahead=5", "Look ahead", "5.0 ms" },
+        { "look ahead=0.5 ms", "Look ahead", "0.5 ms" },
+        { "Look ahead=off", "Look ahead", "off" },
+        { "Side chain=on", "Side chain", "on" },
+        { "AUDITION=on", "Audition", "on" },
+        { "Look ahead=25", nullptr, "bad value for Look ahead: \"25\" (use off, or from 0.0 ms to 20.0 ms; a time switches it on)" },
+        { "Side chain=maybe", nullptr, "bad value for Side chain: \"maybe\" (use on or off)" },
+        { "Treshold=-20", nullptr, "unknown parameter \"Treshold\"; did you mean Threshold?" },
+        { "Atack=5", nullptr, "did you mean Attack?" },
+        { "Lookahead=5", nullptr, "did you mean Look ahead?" },
         { "Knee=97", nullptr, "outside the range, from 0.0 dB to 96.0 dB" },
         { "Knee=@1.93", nullptr, "outside the range" },
         { "Threshold=loud", nullptr, "bad value for Threshold (THRESHOLD_ID): \"loud\"" },
         { "Ratio=@", nullptr, "after @ comes a number" },
         { "Feedback compression=maybe", nullptr, "use on or off" },
-        { "Loudness=3", nullptr, "unknown parameter \"Loudness\"" },
+        { "Loudness=3", nullptr, "unknown parameter \"Loudness\"; known: Input, Output, Threshold" },
     };
 
     for (const auto& c : cases)
@@ -575,4 +847,50 @@ TEST_F (RenderCommand, APresetValueThePluginDoesNotTakeIsReported)
     EXPECT_EQ (run.exitCode, 0) << run.text;
     EXPECT_TRUE (run.text.contains ("did not take these values of the state it was given: THRESHOLD_ID (preset nan"))
         << run.text;
+}
+
+TEST_F (RenderCommand, EveryExampleInTheHelpAndTheReadmeIsTakenAndTheInfoIsAsTheReadmeSays)
+{
+    // Every "--set X" of a text, with X up to the closing quote or the first space or punctuation.
+    const auto examples = [] (const juce::String& text)
+    {
+        juce::StringArray found;
+        for (auto rest = text.fromFirstOccurrenceOf ("--set ", false, false); rest.isNotEmpty();
+             rest = rest.fromFirstOccurrenceOf ("--set ", false, false))
+        {
+            const auto example = rest.startsWithChar ('"') ? rest.substring (1).upToFirstOccurrenceOf ("\"", false, false)
+                                                           : rest.initialSectionNotContaining (" \n,;`)");
+            if (! example.startsWith ("PARAM"))
+                found.add (example);
+        }
+        return found;
+    };
+
+    const auto help = render ("--help");
+    ASSERT_EQ (help.exitCode, 0) << help.text;
+    const auto readme = juce::File (TOLWISP_SOURCE_DIR).getChildFile ("README.md").loadFileAsString();
+    ASSERT_TRUE (readme.contains ("## The render command"));
+
+    for (const auto& [source, text] : { std::pair { "--help", help.text }, std::pair { "README.md", readme } })
+    {
+        SCOPED_TRACE (source);
+        const auto found = examples (text);
+        EXPECT_FALSE (found.isEmpty());
+        for (const auto& example : found)
+        {
+            const auto run = render ("--info --set " + quoted (example));
+            EXPECT_EQ (run.exitCode, 0) << example << ": " << run.text;
+        }
+    }
+
+    // What --info shows, and the README says.
+    const auto info = render ("--info");
+    ASSERT_EQ (info.exitCode, 0) << info.text;
+    for (const auto& [shown, said] : { std::pair { "category: Fx|Distortion|Dynamics|Mastering", "\"Fx|Distortion|Dynamics|Mastering\"" },
+                                       std::pair { "input bus 1: \"Sidechain\" Stereo (off until the host enables it)",
+                                                   "input bus 1: \"Sidechain\" Stereo (off until the host enables it)" } })
+    {
+        EXPECT_TRUE (info.text.contains (shown)) << info.text;
+        EXPECT_TRUE (readme.contains (said)) << said;
+    }
 }
