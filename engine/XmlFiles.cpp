@@ -3,6 +3,7 @@
 #include "XmlFiles.h"
 
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <string>
 
@@ -14,50 +15,108 @@ namespace
     // is hostile and would exhaust the stack of the recursive parser.
     constexpr int maxNestingDepth = 64;
 
-    /** Upper bound of the element nesting of a text, counted without parsing:
-        quotes inside tags are honoured, so "/>" in an attribute value does not
-        hide a level; comments and declarations never lower the count. */
-    bool nestsWithinLimit (const juce::String& text)
+    bool startsWith (juce::String::CharPointerType p, const char* text)
+    {
+        return p.compareUpTo (juce::CharPointer_ASCII (text), (int) std::strlen (text)) == 0;
+    }
+
+    /** Moves p past the end marker; false when the text ends first. */
+    bool skipPast (juce::String::CharPointerType& p, const char* end)
+    {
+        const auto at = p.indexOf (juce::CharPointer_ASCII (end));
+
+        if (at < 0)
+            return false;
+
+        p += at + (int) std::strlen (end);
+        return true;
+    }
+
+    /** After an '&': one of XML's five own entities or a character number. The
+        framework compares the five ignoring case and expands any other name
+        from the document type declaration. */
+    bool isPredefinedReference (juce::String::CharPointerType p)
+    {
+        if (*p == '#')
+            return true;
+
+        for (const auto* name : { "amp;", "lt;", "gt;", "quot;", "apos;" })
+            if (p.compareIgnoreCaseUpTo (juce::CharPointer_ASCII (name), (int) std::strlen (name)) == 0)
+                return true;
+
+        return false;
+    }
+
+    /** Why the framework's parser must not see a text, or nothing; decided without
+        parsing, the way the parser reads it. The parser recurses once per element
+        level, and it expands the entities of a document type declaration without
+        bounds (an entity that refers to itself or to an undefined one exhausts the
+        stack, nested ones grow without limit). No document of this plug-in declares
+        a type or entities or refers to any but XML's own, so such a text is refused
+        whole; comments, processing instructions and character data are passed
+        over as the parser passes over them. Quotes inside tags are honoured, so
+        "/>" in an attribute value does not hide a level. */
+    juce::String refusalBeforeParsing (const juce::String& text)
     {
         int depth = 0;
         auto p = text.getCharPointer();
 
         while (! p.isEmpty())
         {
-            if (p.getAndAdvance() != '<')
+            const auto c = p.getAndAdvance();
+
+            if (c == '&')
+            {
+                if (! isPredefinedReference (p))
+                    return "it refers to an entity that XML does not define";
+                continue;
+            }
+
+            if (c != '<')
                 continue;
 
-            const auto kind = *p;
-            const bool closing = kind == '/';
-            const bool counts = ! closing && kind != '?' && kind != '!';
+            if (startsWith (p, "!--") || startsWith (p, "![CDATA[") || startsWith (p, "?"))
+            {
+                if (! skipPast (p, *p == '?' ? "?>" : p[1] == '-' ? "-->" : "]]>"))
+                    return {};   // unterminated: the parser refuses it
+                continue;
+            }
+
+            if (*p == '!')
+                return "it declares a document type or entities";
+
+            const bool closing = *p == '/';
             juce::juce_wchar quote = 0, previous = 0;
 
             while (! p.isEmpty())
             {
-                const auto c = p.getAndAdvance();
+                const auto inTag = p.getAndAdvance();
+
+                if (inTag == '&' && ! isPredefinedReference (p))
+                    return "it refers to an entity that XML does not define";
 
                 if (quote != 0)
                 {
-                    if (c == quote)
+                    if (inTag == quote)
                         quote = 0;
                     continue;
                 }
 
-                if (c == '"' || c == '\'')
-                    quote = c;
-                else if (c == '>')
+                if (inTag == '"' || inTag == '\'')
+                    quote = inTag;
+                else if (inTag == '>')
                     break;
 
-                previous = c;
+                previous = inTag;
             }
 
             if (closing)
                 --depth;
-            else if (counts && previous != '/' && ++depth > maxNestingDepth)
-                return false;
+            else if (previous != '/' && ++depth > maxNestingDepth)
+                return "its elements nest deeper than " + juce::String (maxNestingDepth) + " levels";
         }
 
-        return true;
+        return {};
     }
 }
 
@@ -101,9 +160,9 @@ std::unique_ptr<juce::XmlElement> parseDocument (const juce::String& text, juce:
             *whyNot = reason;
     };
 
-    if (! nestsWithinLimit (text))
+    if (const auto reason = refusalBeforeParsing (text); reason.isNotEmpty())
     {
-        refuse ("its elements nest deeper than " + juce::String (maxNestingDepth) + " levels");
+        refuse (reason);
         return {};
     }
 

@@ -9,8 +9,10 @@
 
 namespace tolwisp
 {
-/** Parses a document, or gives null when the text is not XML or nests deeper
-    than any document of this plug-in could (the parser recurses per level).
+/** Parses a document, or gives null when the text is not XML, nests deeper
+    than any document of this plug-in could (the parser recurses per level),
+    declares a document type or entities, or refers to an entity other than
+    XML's own; the last two are refused before the parser expands anything.
     When `whyNot` is given it receives the reason of a refusal. */
 std::unique_ptr<juce::XmlElement> parseDocument (const juce::String& text, juce::String* whyNot = nullptr);
 
