@@ -1,4 +1,5 @@
-// Guarded XML parsing and writing through a temporary file with retries.
+// Guarded XML parsing, and writing through a temporary file that replaces the
+// target only once the whole document is on the disk.
 
 #include "XmlFiles.h"
 
@@ -6,6 +7,9 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace tolwisp
 {
@@ -201,44 +205,83 @@ std::unique_ptr<juce::XmlElement> parseDocumentFile (const juce::File& file, juc
     return parseDocument (textFromUntrustedUtf8 (bytes.getData(), bytes.getSize()), whyNot);
 }
 
-bool writeDocumentFile (const juce::XmlElement& element, const juce::File& target)
+juce::Result writeDocumentFile (const juce::XmlElement& element, const juce::File& target)
 {
-    if (target.isDirectory())
-        return false;
+    namespace fs = std::filesystem;
+    const auto fail = [] (const juce::String& reason) { return juce::Result::fail (reason); };
 
-    const bool created = ! target.exists();
+    // The whole text first, so that what reaches the disk can be measured against it.
+    juce::MemoryOutputStream text;
+    element.writeTo (text, juce::XmlElement::TextFormat());
+    const auto expectedBytes = (juce::int64) text.getDataSize();
 
-    if (created && ! target.create().wasOk())
-        return false;
+    // A link is written through: the file it points at gets the document, the link stays.
+    std::error_code error;
+    auto path = fs::u8path (target.getFullPathName().toStdString());
 
-    const auto removePlaceholder = [&]
+    if (fs::is_symlink (fs::symlink_status (path, error)))
     {
-        if (created && target.getSize() == 0)
-            target.deleteFile();
-        return false;
-    };
+        path = fs::canonical (path, error);
 
-    // A hidden temporary file, so an interrupted write leaves nothing that a
-    // preset menu would list.
-    juce::TemporaryFile temporary (target, juce::TemporaryFile::useHiddenFile);
-
-    {
-        juce::FileOutputStream out (temporary.getFile());
-
-        if (! out.openedOk())
-            return removePlaceholder();
-
-        element.writeTo (out, juce::XmlElement::TextFormat());
-        out.flush();
-
-        if (out.getStatus().failed())
-            return removePlaceholder();
+        if (error)
+            return fail ("it is a symbolic link to nothing");
     }
 
-    if (temporary.overwriteTargetFileWithTemporary())
-        return true;
+    const juce::File file (juce::String::fromUTF8 (path.u8string().c_str()));
+    struct stat existing {};
+    const bool exists = ::stat (file.getFullPathName().toRawUTF8(), &existing) == 0;
 
-    return removePlaceholder();
+    if (exists)
+    {
+        if (S_ISDIR (existing.st_mode))
+            return fail ("it is a folder");
+        if (! S_ISREG (existing.st_mode))
+            return fail ("it is not a regular file");
+        // The mode decides too: a process run as root may write any file.
+        if ((existing.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || ::access (file.getFullPathName().toRawUTF8(), W_OK) != 0)
+            return fail ("it is read-only");
+    }
+    else if (const auto folder = file.getParentDirectory().createDirectory(); folder.failed())
+    {
+        return fail ("its folder cannot be created (" + folder.getErrorMessage() + ")");
+    }
+
+    // A hidden temporary file beside it, so an interrupted write leaves nothing
+    // that a preset menu would list and never a part of a document in its place.
+    juce::TemporaryFile temporary (file, juce::TemporaryFile::useHiddenFile);
+    const auto& written = temporary.getFile();
+    auto status = juce::Result::ok();
+
+    {
+        juce::FileOutputStream out (written);
+
+        if (! out.openedOk())
+            return fail ("no file can be made in its folder (" + out.getStatus().getErrorMessage() + ")");
+
+        // The document takes the file's place, not its mode or owner (only root may give a file away).
+        if (exists)
+        {
+            [[maybe_unused]] const auto owner = ::chown (written.getFullPathName().toRawUTF8(), existing.st_uid, existing.st_gid);
+
+            if (::chmod (written.getFullPathName().toRawUTF8(), existing.st_mode & 0777) != 0)
+                return fail ("its mode cannot be kept");
+        }
+
+        out.write (text.getData(), text.getDataSize());
+        out.flush();   // also syncs it to the disk before the rename
+        status = out.getStatus();
+    }
+
+    // The stream reports a failed write but not a short one (a full disk, a quota, a size limit).
+    if (status.failed())
+        return fail ("it could not be written (" + status.getErrorMessage() + ")");
+    if (const auto size = written.getSize(); size != expectedBytes)
+        return fail ("only " + juce::String (size) + " of its " + juce::String (expectedBytes) + " bytes could be written");
+
+    if (! temporary.overwriteTargetFileWithTemporary())
+        return fail ("it could not be replaced");
+
+    return juce::Result::ok();
 }
 
 int readIntAttribute (const juce::XmlElement& element, juce::StringRef name, int fallback)

@@ -1,12 +1,19 @@
-// The one reader of documents: documents that declare entities refused by every
-// reader before anything is expanded, and our own texts still read.
+// The one reader and the one writer of documents: documents that declare entities
+// refused by every reader before anything is expanded, our own texts still read,
+// and writes that either complete or leave every existing file as it was.
 
+#include "FolderSnapshot.h"
 #include "HostileDocuments.h"
 #include "PresetBarTestSupport.h"
 
 #include "StateDocument.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace tolwisp;
 using namespace tolwisp::test;
@@ -137,4 +144,80 @@ TEST_F (HostileDocuments, APresetFromTheMenuAppliesTheBuiltInDefault)
     }
 }
 
+//==============================================================================
+class DocumentWriter : public FreshUserHome
+{
+protected:
+    static juce::XmlElement document()
+    {
+        juce::XmlElement element ("SavedParams");
+        element.setAttribute ("PlugNameAtt", "tolWispQor");
+        for (int i = 0; i < 8; ++i)
+            element.createNewChildElement ("PARAM")->setAttribute ("id", "P" + juce::String (i));
+        return element;
+    }
+};
+
+TEST_F (DocumentWriter, WritesTheFrameworksTextIntoNewFolders)
+{
+    const auto target = home.getChildFile ("a/b/new.tvp");
+    const auto element = document();
+
+    ASSERT_TRUE (writeDocumentFile (element, target).wasOk());
+
+    // The declaration, CR LF line ends and lines wrapped at 60 columns.
+    EXPECT_EQ (target.loadFileAsString(), element.toString());
+    EXPECT_TRUE (target.loadFileAsString().startsWith ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n\r\n<SavedParams"));
+    EXPECT_EQ (target.getParentDirectory().getNumberOfChildFiles (juce::File::findFilesAndDirectories
+                                                                 | juce::File::ignoreHiddenFiles), 1);
+    EXPECT_EQ (target.getParentDirectory().getNumberOfChildFiles (juce::File::findFilesAndDirectories), 1)
+        << "no temporary file left";
+}
+
+TEST_F (DocumentWriter, RefusesWhatItMustNotReplaceAndLeavesEverythingAsItWas)
+{
+    const auto folder = home.getChildFile ("files");
+    ASSERT_TRUE (folder.createDirectory().wasOk());
+
+    struct Case
+    {
+        const char* what;
+        std::function<juce::File (const juce::File&)> make;
+        const char* reason;
+    };
+    const Case cases[] = {
+        { "a read-only file", [] (const juce::File& f)
+          {
+              writeText (f, "old");
+              ::chmod (f.getFullPathName().toRawUTF8(), 0444);
+              return f;
+          }, "it is read-only" },
+        { "a folder", [] (const juce::File& f) { f.createDirectory(); return f; }, "it is a folder" },
+        { "a FIFO", [] (const juce::File& f) { ::mkfifo (f.getFullPathName().toRawUTF8(), 0644); return f; },
+          "it is not a regular file" },
+        { "a link to nothing", [] (const juce::File& f)
+          {
+              f.getSiblingFile ("missing.tvp").createSymbolicLink (f, true);
+              return f;
+          }, "it is a symbolic link to nothing" },
+        { "a file inside a plain file", [] (const juce::File& f)
+          {
+              writeText (f, "a plain file");
+              return f.getChildFile ("inside.tvp");
+          }, "its folder cannot be created" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        const auto target = c.make (folder.getChildFile (juce::String (c.what) + ".tvp"));
+        const auto before = snapshotOf (folder);
+
+        const auto written = writeDocumentFile (document(), target);
+
+        EXPECT_TRUE (written.failed());
+        EXPECT_TRUE (written.getErrorMessage().startsWith (c.reason)) << written.getErrorMessage();
+        EXPECT_EQ (snapshotOf (folder), before);
+    }
+}
 } // namespace
