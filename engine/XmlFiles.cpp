@@ -24,16 +24,11 @@ namespace
         return p.compareUpTo (juce::CharPointer_ASCII (text), (int) std::strlen (text)) == 0;
     }
 
-    /** Moves p past the end marker; false when the text ends first. */
-    bool skipPast (juce::String::CharPointerType& p, const char* end)
+    /** Moves p past the end marker, or leaves it where it is when the text has none. */
+    void skipPast (juce::String::CharPointerType& p, const char* end)
     {
-        const auto at = p.indexOf (juce::CharPointer_ASCII (end));
-
-        if (at < 0)
-            return false;
-
-        p += at + (int) std::strlen (end);
-        return true;
+        if (const auto at = p.indexOf (juce::CharPointer_ASCII (end)); at >= 0)
+            p += at + (int) std::strlen (end);
     }
 
     /** After an '&': one of XML's five own entities or a character number. The
@@ -79,10 +74,10 @@ namespace
             if (c != '<')
                 continue;
 
-            if (startsWith (p, "!--") || startsWith (p, "![CDATA[") || startsWith (p, "?"))
+            if (startsWith (p, "!--") || startsWith (p, "![CDATA[") || *p == '?')
             {
-                if (! skipPast (p, *p == '?' ? "?>" : p[1] == '-' ? "-->" : "]]>"))
-                    return {};   // unterminated: the parser refuses it
+                // An unterminated one is read on as text: nothing after it escapes these checks.
+                skipPast (p, *p == '?' ? "?>" : p[1] == '-' ? "-->" : "]]>");
                 continue;
             }
 
@@ -209,6 +204,9 @@ juce::Result writeDocumentFile (const juce::XmlElement& element, const juce::Fil
 {
     namespace fs = std::filesystem;
     const auto fail = [] (const juce::String& reason) { return juce::Result::fail (reason); };
+
+    if (target == juce::File())
+        return fail ("no file is named");
 
     // The whole text first, so that what reaches the disk can be measured against it.
     juce::MemoryOutputStream text;

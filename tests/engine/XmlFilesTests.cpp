@@ -42,9 +42,11 @@ TEST (DocumentReader, RefusesEntityDeclarationsAndReferencesBeforeParsing)
                                                                       : "it declares a document type or entities");
     }
 
-    // Any declaration counts, wherever it stands; a reference inside a tag too.
+    // Any declaration counts, wherever it stands (also behind a comment that never
+    // ends); a reference inside a tag too.
     for (const char* text : { "<SavedParams PlugNameAtt=\"tolWispQor\"><!ENTITY a \"b\"></SavedParams>",
                               "<!-- first --><?pi x?><!doctype SavedParams><SavedParams/>",
+                              "<!--<!DOCTYPE SavedParams [<!ENTITY a \"&a;\">]><SavedParams a=\"&a;\"/>",
                               "<SavedParams a='&lt;' b='&unknown;'/>" })
         EXPECT_EQ (parseDocument (text), nullptr) << text;
 }
