@@ -3,7 +3,7 @@
 // What the benchmark's parts share: the signal, the settings every compressor
 // gets, the run names the summary reads, and the peers it is compared with.
 //
-// Run names: "<row>/block:<samples>".
+// Run names: "<row>/block:<samples>", except the state saves, which are timed per call.
 
 #include "TolWispAudioProcessor.h"
 
@@ -26,6 +26,11 @@ constexpr float attackMs = 10.0f, releaseMs = 100.0f;
 
 const std::string compressorRow = "juce_compressor";
 const std::string gainLoopRow = "plain_gain";
+
+/** ours, getStateInformation called directly after a state was loaded:
+    "tolwisp/state_save/plain"; these rows have no block size and stay out of
+    the summary. */
+const std::string stateSaveRow = "tolwisp/state_save";
 
 /** ours, the processor called directly: "tolwisp/mode:0/ramps_idle" */
 std::string processorRow (int mode, bool thresholdMoving);
@@ -79,6 +84,9 @@ void configure (TolWispAudioProcessor& p, int mode);
 
 /** ours called directly, juce::dsp::Compressor and the gain loop. */
 void registerProcessorBenchmarks();
+
+/** getStateInformation after a plain state and after padded ones. */
+void registerStateBenchmarks();
 
 /** ours through the VST3 hosting and every installed peer through the LV2 hosting;
     prints a note for each one that is missing. Call after JUCE is initialised, and

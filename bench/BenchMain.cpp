@@ -31,6 +31,7 @@ int main (int argc, char** argv)
     {
         juce::ScopedJuceInitialiser_GUI juce;
         tolwisp::bench::registerProcessorBenchmarks();
+        tolwisp::bench::registerStateBenchmarks();
         tolwisp::bench::registerHostedBenchmarks();
 
         using Reporter = tolwisp::bench::SummaryReporter;

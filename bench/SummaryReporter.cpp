@@ -85,21 +85,27 @@ void SummaryReporter::ReportRuns (const std::vector<Run>& runs)
         const bool single = run.run_type == Run::RT_Iteration && run.repetitions <= 1;
         const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
 
-        if (! (single || median) || run.iterations == 0 || block <= 0)
+        if (! (single || median) || run.iterations == 0)
             continue;
 
-        const double ns = run.real_accumulated_time * 1.0e9 / ((double) run.iterations * block);
         Run line (run);
-        line.counters["ns_per_sample"] = ns;
-        line.counters["x_realtime"] = realTimeFactor (ns);
         if (median && cv != runs.end())
             line.counters["cv_%"] = cv->real_accumulated_time * 100.0;
-        shown.push_back (line);
 
-        if (std::find (rows.begin(), rows.end(), row) == rows.end())
-            rows.push_back (row);
-        blocks.insert (block);
-        nsPerSample[row][block] = ns;
+        // A row without a block size (a state save) is shown as timed and left out of the summary.
+        if (block > 0)
+        {
+            const double ns = run.real_accumulated_time * 1.0e9 / ((double) run.iterations * block);
+            line.counters["ns_per_sample"] = ns;
+            line.counters["x_realtime"] = realTimeFactor (ns);
+
+            if (std::find (rows.begin(), rows.end(), row) == rows.end())
+                rows.push_back (row);
+            blocks.insert (block);
+            nsPerSample[row][block] = ns;
+        }
+
+        shown.push_back (line);
     }
 
     if (! shown.empty())

@@ -6,6 +6,7 @@
 #include "TolWispAudioProcessor.h"
 #include "XmlFiles.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -136,19 +137,70 @@ namespace
                 child->removeAttribute ("value");
     }
 
-    /** The document's properties and children under the state tree's own type,
-        whatever the document's root tag, so that later host states still pass
-        the tag check. */
-    juce::ValueTree stateTreeFromDocument (const juce::XmlElement& document)
+    bool isTableAttribute (const juce::Identifier& name)
     {
-        auto tree = juce::ValueTree::fromXml (document);
+        return name == juce::StringRef (PlugNameAtt)
+            || std::any_of (std::begin (attributes), std::end (attributes),
+                            [&name] (const Attribute& a) { return name == juce::StringRef (a.name); });
+    }
 
-        if (tree.hasType (savedParamsTag))
-            return tree;
+    bool isParameterAttribute (const juce::Identifier& name)
+    {
+        return name == juce::StringRef ("id") || name == juce::StringRef ("value");
+    }
 
-        juce::ValueTree renamed (savedParamsTag);
-        renamed.copyPropertiesAndChildrenFrom (tree, nullptr);
-        return renamed;
+    /** Attributes and children of a loaded document that the state does not use
+        travel along with it, so that a later version's additions survive a save
+        here, but only this many in each place: the tree looks each property up
+        by a linear search, and writing back thousands would take minutes. */
+    constexpr int maxOtherEntries = 32;
+
+    /** The element as a tree of the type: the attributes `known` accepts, then at
+        most maxOtherEntries others, in the document's order. A repeated attribute
+        counts once, with its first value, as every reader takes it. */
+    juce::ValueTree withBoundedAttributes (const juce::XmlElement& element, const juce::Identifier& type,
+                                           bool (*known) (const juce::Identifier&))
+    {
+        juce::ValueTree tree (type);
+        juce::NamedValueSet loaded;
+        loaded.setFromXmlAttributes (element);
+        int others = 0;
+
+        for (const auto& attribute : loaded)
+            if (! tree.hasProperty (attribute.name) && (known (attribute.name) || others++ < maxOtherEntries))
+                tree.setProperty (attribute.name, attribute.value, nullptr);
+
+        return tree;
+    }
+
+    /** The state tree of a document, under the tree's own type whatever the
+        document's root tag, so that later host states still pass the tag check:
+        the root's table attributes, the first child of each parameter (the one
+        the parameter takes its value from) with its id and value, and at most
+        maxOtherEntries other attributes and children, each child with at most
+        that many other attributes and none of its own children. */
+    juce::ValueTree stateTreeFromDocument (TolWispAudioProcessor& processor, const juce::XmlElement& document)
+    {
+        auto tree = withBoundedAttributes (document, savedParamsTag, isTableAttribute);
+        juce::StringArray parameters;
+        int others = 0;
+
+        for (const auto* child : document.getChildIterator())
+        {
+            if (child->isTextElement())
+                continue;
+
+            const auto id = child->getStringAttribute ("id");
+            const bool parameter = processor.parameters.getParameter (id) != nullptr && ! parameters.contains (id);
+
+            if (parameter)
+                parameters.add (id);
+
+            if (parameter || others++ < maxOtherEntries)
+                tree.appendChild (withBoundedAttributes (*child, child->getTagName(), isParameterAttribute), nullptr);
+        }
+
+        return tree;
     }
 
     constexpr int maxStateTextBytes = 16 * 1024 * 1024;
@@ -185,7 +237,7 @@ bool StateDocument::apply (TolWispAudioProcessor& processor, juce::XmlElement& d
         return true;
 
     dropUnreadableParameterValues (document);
-    processor.parameters.replaceState (stateTreeFromDocument (document));
+    processor.parameters.replaceState (stateTreeFromDocument (processor, document));
     return true;
 }
 

@@ -31,8 +31,10 @@ struct StateDocument
 
     /** Applies a document of this product: the attributes the form reads, then
         the parameter tree (for the host state only under the tree's own tag).
-        Drops unreadable PARAM values from the document first. Gives false and
-        changes nothing for another product's document. The caller refreshes. */
+        Drops unreadable PARAM values from the document first. The tree keeps the
+        document's table attributes and parameter children, and of everything
+        else only a few, so that no document makes later saves slow. Gives false
+        and changes nothing for another product's document. The caller refreshes. */
     static bool apply (TolWispAudioProcessor&, juce::XmlElement& document, Form);
 
     /** The document of a host blob ("VC2!", a little-endian length, the text),

@@ -1,10 +1,15 @@
-// Guarded XML parsing and writing through a temporary file with retries.
+// Guarded XML parsing, and writing through a temporary file that replaces the
+// target only once the whole document is on the disk.
 
 #include "XmlFiles.h"
 
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <string>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace tolwisp
 {
@@ -14,50 +19,103 @@ namespace
     // is hostile and would exhaust the stack of the recursive parser.
     constexpr int maxNestingDepth = 64;
 
-    /** Upper bound of the element nesting of a text, counted without parsing:
-        quotes inside tags are honoured, so "/>" in an attribute value does not
-        hide a level; comments and declarations never lower the count. */
-    bool nestsWithinLimit (const juce::String& text)
+    bool startsWith (juce::String::CharPointerType p, const char* text)
+    {
+        return p.compareUpTo (juce::CharPointer_ASCII (text), (int) std::strlen (text)) == 0;
+    }
+
+    /** Moves p past the end marker, or leaves it where it is when the text has none. */
+    void skipPast (juce::String::CharPointerType& p, const char* end)
+    {
+        if (const auto at = p.indexOf (juce::CharPointer_ASCII (end)); at >= 0)
+            p += at + (int) std::strlen (end);
+    }
+
+    /** After an '&': one of XML's five own entities or a character number. The
+        framework compares the five ignoring case and expands any other name
+        from the document type declaration. */
+    bool isPredefinedReference (juce::String::CharPointerType p)
+    {
+        if (*p == '#')
+            return true;
+
+        for (const auto* name : { "amp;", "lt;", "gt;", "quot;", "apos;" })
+            if (p.compareIgnoreCaseUpTo (juce::CharPointer_ASCII (name), (int) std::strlen (name)) == 0)
+                return true;
+
+        return false;
+    }
+
+    /** Why the framework's parser must not see a text, or nothing; decided without
+        parsing, the way the parser reads it. The parser recurses once per element
+        level, and it expands the entities of a document type declaration without
+        bounds (an entity that refers to itself or to an undefined one exhausts the
+        stack, nested ones grow without limit). No document of this plug-in declares
+        a type or entities or refers to any but XML's own, so such a text is refused
+        whole; comments, processing instructions and character data are passed
+        over as the parser passes over them. Quotes inside tags are honoured, so
+        "/>" in an attribute value does not hide a level. */
+    juce::String refusalBeforeParsing (const juce::String& text)
     {
         int depth = 0;
         auto p = text.getCharPointer();
 
         while (! p.isEmpty())
         {
-            if (p.getAndAdvance() != '<')
+            const auto c = p.getAndAdvance();
+
+            if (c == '&')
+            {
+                if (! isPredefinedReference (p))
+                    return "it refers to an entity that XML does not define";
+                continue;
+            }
+
+            if (c != '<')
                 continue;
 
-            const auto kind = *p;
-            const bool closing = kind == '/';
-            const bool counts = ! closing && kind != '?' && kind != '!';
+            if (startsWith (p, "!--") || startsWith (p, "![CDATA[") || *p == '?')
+            {
+                // An unterminated one is read on as text: nothing after it escapes these checks.
+                skipPast (p, *p == '?' ? "?>" : p[1] == '-' ? "-->" : "]]>");
+                continue;
+            }
+
+            if (*p == '!')
+                return "it declares a document type or entities";
+
+            const bool closing = *p == '/';
             juce::juce_wchar quote = 0, previous = 0;
 
             while (! p.isEmpty())
             {
-                const auto c = p.getAndAdvance();
+                const auto inTag = p.getAndAdvance();
+
+                if (inTag == '&' && ! isPredefinedReference (p))
+                    return "it refers to an entity that XML does not define";
 
                 if (quote != 0)
                 {
-                    if (c == quote)
+                    if (inTag == quote)
                         quote = 0;
                     continue;
                 }
 
-                if (c == '"' || c == '\'')
-                    quote = c;
-                else if (c == '>')
+                if (inTag == '"' || inTag == '\'')
+                    quote = inTag;
+                else if (inTag == '>')
                     break;
 
-                previous = c;
+                previous = inTag;
             }
 
             if (closing)
                 --depth;
-            else if (counts && previous != '/' && ++depth > maxNestingDepth)
-                return false;
+            else if (previous != '/' && ++depth > maxNestingDepth)
+                return "its elements nest deeper than " + juce::String (maxNestingDepth) + " levels";
         }
 
-        return true;
+        return {};
     }
 }
 
@@ -101,9 +159,9 @@ std::unique_ptr<juce::XmlElement> parseDocument (const juce::String& text, juce:
             *whyNot = reason;
     };
 
-    if (! nestsWithinLimit (text))
+    if (const auto reason = refusalBeforeParsing (text); reason.isNotEmpty())
     {
-        refuse ("its elements nest deeper than " + juce::String (maxNestingDepth) + " levels");
+        refuse (reason);
         return {};
     }
 
@@ -142,44 +200,86 @@ std::unique_ptr<juce::XmlElement> parseDocumentFile (const juce::File& file, juc
     return parseDocument (textFromUntrustedUtf8 (bytes.getData(), bytes.getSize()), whyNot);
 }
 
-bool writeDocumentFile (const juce::XmlElement& element, const juce::File& target)
+juce::Result writeDocumentFile (const juce::XmlElement& element, const juce::File& target)
 {
-    if (target.isDirectory())
-        return false;
+    namespace fs = std::filesystem;
+    const auto fail = [] (const juce::String& reason) { return juce::Result::fail (reason); };
 
-    const bool created = ! target.exists();
+    if (target == juce::File())
+        return fail ("no file is named");
 
-    if (created && ! target.create().wasOk())
-        return false;
+    // The whole text first, so that what reaches the disk can be measured against it.
+    juce::MemoryOutputStream text;
+    element.writeTo (text, juce::XmlElement::TextFormat());
+    const auto expectedBytes = (juce::int64) text.getDataSize();
 
-    const auto removePlaceholder = [&]
+    // A link is written through: the file it points at gets the document, the link stays.
+    std::error_code error;
+    auto path = fs::u8path (target.getFullPathName().toStdString());
+
+    if (fs::is_symlink (fs::symlink_status (path, error)))
     {
-        if (created && target.getSize() == 0)
-            target.deleteFile();
-        return false;
-    };
+        path = fs::canonical (path, error);
 
-    // A hidden temporary file, so an interrupted write leaves nothing that a
-    // preset menu would list.
-    juce::TemporaryFile temporary (target, juce::TemporaryFile::useHiddenFile);
-
-    {
-        juce::FileOutputStream out (temporary.getFile());
-
-        if (! out.openedOk())
-            return removePlaceholder();
-
-        element.writeTo (out, juce::XmlElement::TextFormat());
-        out.flush();
-
-        if (out.getStatus().failed())
-            return removePlaceholder();
+        if (error)
+            return fail ("it is a symbolic link to nothing");
     }
 
-    if (temporary.overwriteTargetFileWithTemporary())
-        return true;
+    const juce::File file (juce::String::fromUTF8 (path.u8string().c_str()));
+    struct stat existing {};
+    const bool exists = ::stat (file.getFullPathName().toRawUTF8(), &existing) == 0;
 
-    return removePlaceholder();
+    if (exists)
+    {
+        if (S_ISDIR (existing.st_mode))
+            return fail ("it is a folder");
+        if (! S_ISREG (existing.st_mode))
+            return fail ("it is not a regular file");
+        // The mode decides too: a process run as root may write any file.
+        if ((existing.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || ::access (file.getFullPathName().toRawUTF8(), W_OK) != 0)
+            return fail ("it is read-only");
+    }
+    else if (const auto folder = file.getParentDirectory().createDirectory(); folder.failed())
+    {
+        return fail ("its folder cannot be created (" + folder.getErrorMessage() + ")");
+    }
+
+    // A hidden temporary file beside it, so an interrupted write leaves nothing
+    // that a preset menu would list and never a part of a document in its place.
+    juce::TemporaryFile temporary (file, juce::TemporaryFile::useHiddenFile);
+    const auto& written = temporary.getFile();
+    auto status = juce::Result::ok();
+
+    {
+        juce::FileOutputStream out (written);
+
+        if (! out.openedOk())
+            return fail ("no file can be made in its folder (" + out.getStatus().getErrorMessage() + ")");
+
+        // The document takes the file's place, not its mode or owner (only root may give a file away).
+        if (exists)
+        {
+            [[maybe_unused]] const auto owner = ::chown (written.getFullPathName().toRawUTF8(), existing.st_uid, existing.st_gid);
+
+            if (::chmod (written.getFullPathName().toRawUTF8(), existing.st_mode & 0777) != 0)
+                return fail ("its mode cannot be kept");
+        }
+
+        out.write (text.getData(), text.getDataSize());
+        out.flush();   // also syncs it to the disk before the rename
+        status = out.getStatus();
+    }
+
+    // The stream reports a failed write but not a short one (a full disk, a quota, a size limit).
+    if (status.failed())
+        return fail ("it could not be written (" + status.getErrorMessage() + ")");
+    if (const auto size = written.getSize(); size != expectedBytes)
+        return fail ("only " + juce::String (size) + " of its " + juce::String (expectedBytes) + " bytes could be written");
+
+    if (! temporary.overwriteTargetFileWithTemporary())
+        return fail ("it could not be replaced");
+
+    return juce::Result::ok();
 }
 
 int readIntAttribute (const juce::XmlElement& element, juce::StringRef name, int fallback)

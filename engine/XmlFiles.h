@@ -9,8 +9,10 @@
 
 namespace tolwisp
 {
-/** Parses a document, or gives null when the text is not XML or nests deeper
-    than any document of this plug-in could (the parser recurses per level).
+/** Parses a document, or gives null when the text is not XML, nests deeper
+    than any document of this plug-in could (the parser recurses per level),
+    declares a document type or entities, or refers to an entity other than
+    XML's own; the last two are refused before the parser expands anything.
     When `whyNot` is given it receives the reason of a refusal. */
 std::unique_ptr<juce::XmlElement> parseDocument (const juce::String& text, juce::String* whyNot = nullptr);
 
@@ -29,12 +31,15 @@ inline constexpr juce::int64 maxDocumentFileBytes = 16 * 1024 * 1024;
     given it receives the reason of a refusal. */
 std::unique_ptr<juce::XmlElement> parseDocumentFile (const juce::File& file, juce::String* whyNot = nullptr);
 
-/** Writes the element with the XML declaration, CR LF line ends and lines
-    wrapped at 60 columns through a temporary file that then replaces the
-    target, so a failed write never leaves a damaged file in its place. The
-    target and its parent folders are created first when missing; a target
-    created here is removed again when the write fails. */
-bool writeDocumentFile (const juce::XmlElement& element, const juce::File& target);
+/** The one writer of documents: the element with the XML declaration, CR LF
+    line ends and lines wrapped at 60 columns, written whole into a temporary
+    file beside the target, flushed to the disk and measured, and only then
+    renamed onto the target. A symbolic link is written through to the file it
+    names; an existing file keeps its mode. A folder, a file that is not a
+    regular one, a read-only file (by its mode, whoever runs this) and a link to
+    nothing are refused. Missing parent folders are created. On any failure no
+    existing file changes, and the result says why ("it is read-only"). */
+juce::Result writeDocumentFile (const juce::XmlElement& element, const juce::File& target);
 
 /** The framework's integer reading of an attribute (leading blanks, an
     optional minus, digits, wrap-around on overflow) without its signed

@@ -69,15 +69,15 @@ std::unique_ptr<juce::XmlElement> presetDocumentOrBuiltInDefault (const juce::Fi
     return builtIn ? parseDocument (builtInDefaultPreset()) : std::move (document);
 }
 
-void writePresetFile (const juce::String& text, const juce::String& path)
+juce::Result writePresetFile (const juce::String& text, const juce::String& path)
 {
     const auto file = StateDocument::fileFromPath (path);
 
     if (file == juce::File())
-        return;
+        return juce::Result::fail ("it is not a full path");
 
-    if (auto document = parseDocument (text))
-        writeDocumentFile (*document, file);
+    const auto document = parseDocument (text);
+    return document != nullptr ? writeDocumentFile (*document, file) : juce::Result::fail ("its text is not a document");
 }
 
 juce::File factoryPresetFile (const juce::String& folder, const FactoryPreset& preset)
@@ -90,16 +90,31 @@ juce::File factoryPresetFile (const juce::String& folder, const FactoryPreset& p
     return place.getChildFile (juce::String (preset.name) + presetFileExtension);
 }
 
-void installFactoryPresets (const juce::String& folder)
+juce::Result installFactoryPresets (const juce::String& folder)
 {
+    int notWritten = 0;
+    juce::String first;
+
     for (const auto& preset : factoryPresets)
-        writePresetFile (preset.text(), factoryPresetFile (folder, preset).getFullPathName());
+    {
+        const auto path = factoryPresetFile (folder, preset).getFullPathName();
+
+        if (const auto written = writePresetFile (preset.text(), path); written.failed() && notWritten++ == 0)
+            first = path + "\n\nbecause " + written.getErrorMessage();
+    }
 
     const float height = UserSettings::defaultHeight;
     const int sizeStep = UserSettings::defaultSizeStep;
     const juce::String noDefaultPreset;
     const bool installed = true;
     writeSettings (&height, &sizeStep, &folder, &noDefaultPreset, &installed);
+
+    if (notWritten == 0)
+        return juce::Result::ok();
+
+    return juce::Result::fail (juce::String (notWritten) + " of the " + juce::String (numFactoryPresets)
+                               + " factory presets could not be written" + (notWritten > 1 ? "; the first:" : ":")
+                               + "\n\n" + first + ". Those files are left as they were.");
 }
 
 void installFactoryPresetsOnFirstUse()

@@ -32,13 +32,15 @@ juce::String builtInDefaultPreset();
 std::unique_ptr<juce::XmlElement> presetDocumentOrBuiltInDefault (const juce::File& file, bool& builtIn);
 
 /** Writes one preset document, given as text, to the file at the path; a file
-    that cannot be created or a text that does not parse is skipped. */
-void writePresetFile (const juce::String& text, const juce::String& path);
+    that cannot be written or a text that does not parse is skipped, and the
+    result says why. */
+juce::Result writePresetFile (const juce::String& text, const juce::String& path);
 
 /** Writes every factory preset below the folder (a full path ending with the
     separator) and records a fresh installation in the settings. Touches no
-    other file in the folder. */
-void installFactoryPresets (const juce::String& folder);
+    other file in the folder. A preset that cannot be written is skipped; the
+    result then tells the person how many and why. */
+juce::Result installFactoryPresets (const juce::String& folder);
 
 /** First use on this account: installs the factory presets into the default
     preset folder unless the settings record an installation or the folder

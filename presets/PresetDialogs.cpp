@@ -1,4 +1,4 @@
-// The native dialogs behind the preset actions' questions.
+// The native dialogs behind the preset actions' questions and messages.
 
 #include "PresetDialogs.h"
 
@@ -19,5 +19,10 @@ bool PresetDialogs::askOkCancel (const juce::String& title, const juce::String& 
 {
     return juce::NativeMessageBox::showOkCancelBox (juce::MessageBoxIconType::NoIcon, title, message, associated,
                                                     nullptr);
+}
+
+void PresetDialogs::tell (const juce::String& title, const juce::String& message, juce::Component* associated)
+{
+    juce::NativeMessageBox::showMessageBox (juce::MessageBoxIconType::WarningIcon, title, message, associated);
 }
 } // namespace tolwisp

@@ -1,6 +1,6 @@
 #pragma once
 
-// The questions and choosers of the preset file actions, behind one interface
+// The questions, choosers and messages of the preset file actions, behind one interface
 // so that the actions can run without a person to answer them.
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -19,5 +19,9 @@ struct PresetDialogs
     /** A native, modal OK/Cancel box without icon, owned by the component's
         window; true only for OK. */
     virtual bool askOkCancel (const juce::String& title, const juce::String& message, juce::Component* associated);
+
+    /** A native, modal message box with a warning icon and one button, owned by
+        the component's window. */
+    virtual void tell (const juce::String& title, const juce::String& message, juce::Component* associated);
 };
 } // namespace tolwisp

@@ -172,10 +172,22 @@ bool PresetLibrary::ask (const juce::String& title, const juce::String& message)
     return dialogs->askOkCancel (title, message, display->dialogParent());
 }
 
+void PresetLibrary::tell (const juce::String& title, const juce::String& message)
+{
+    dialogs->tell (title, message, display->dialogParent());
+}
+
 bool PresetLibrary::writePresetDocument (const juce::File& file)
 {
-    auto document = StateDocument::create (processor, StateDocument::presetFile);
-    return document != nullptr && writeDocumentFile (*document, file);
+    const auto document = StateDocument::create (processor, StateDocument::presetFile);
+    const auto written = document != nullptr ? writeDocumentFile (*document, file)
+                                             : juce::Result::fail ("the current state gives no document");
+
+    if (written.failed())
+        tell ("Preset not saved", "The preset could not be written to\n\n" + file.getFullPathName() + "\n\nbecause "
+                                      + written.getErrorMessage() + ". The file is left as it was.");
+
+    return written.wasOk();
 }
 
 void PresetLibrary::loadPresetFromChooser()
@@ -253,8 +265,7 @@ void PresetLibrary::saveAsDefaultPreset()
 
     const auto file = userDefaultPresetFile();
 
-    // The writer creates the file and its folder, and removes a file it created
-    // when the write fails: a failed save records no default.
+    // The writer creates the folder; a failed save records no default.
     if (! writePresetDocument (file))
         return;
 
@@ -327,7 +338,7 @@ void PresetLibrary::restoreFactoryPresets()
         recordedDefault.deleteFile();
 
     const auto folder = defaultPresetFolderPath();
-    installFactoryPresets (folder);
+    const auto installed = installFactoryPresets (folder);
     setPresetFolder (folder, {});
 
     defaultPresetFileSet = false;
@@ -336,5 +347,8 @@ void PresetLibrary::restoreFactoryPresets()
 
     display->select (2, juce::dontSendNotification);
     display->select (1, juce::sendNotificationSync);
+
+    if (installed.failed())
+        tell ("Factory presets not restored", installed.getErrorMessage());
 }
 } // namespace tolwisp

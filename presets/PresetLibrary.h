@@ -41,7 +41,8 @@ public:
 
     void setDisplay (Display* newDisplay) { display = newDisplay != nullptr ? newDisplay : &noDisplay; }
 
-    /** Where the actions ask their questions; the native dialogs unless replaced. */
+    /** Where the actions ask their questions and report what failed; the native
+        dialogs unless replaced. */
     void setDialogs (std::unique_ptr<PresetDialogs> replacement) { dialogs = std::move (replacement); }
 
     /** Lists the folder's tree again; idOfNamedPreset then names the listed
@@ -91,9 +92,10 @@ public:
 private:
     int listedIdOf (const juce::File& file, int storedId) const;
     bool applyPreset (juce::XmlElement* document);
-    bool writePresetDocument (const juce::File& file);   // false when nothing was written
+    bool writePresetDocument (const juce::File& file);   // false, with the person told why, when nothing was written
     juce::File choose (const juce::String& title, const juce::String& pattern, int flags);
     bool ask (const juce::String& title, const juce::String& message);
+    void tell (const juce::String& title, const juce::String& message);
 
     TolWispAudioProcessor& processor;
     PresetSelectionState& selection;

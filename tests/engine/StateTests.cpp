@@ -168,6 +168,57 @@ TEST_F (HostState, StateSavedAfterAPresetLoadCarriesItsZoomOffset)
     EXPECT_EQ (unwrap (saveState (other))->getStringAttribute (zoomOffset), "-12.5");
 }
 
+TEST_F (HostState, ThousandsOfUnknownAttributesAndChildrenAreNotKeptButTheStateIs)
+{
+    // 80,000 unknown root attributes between the known ones, 80,000 unknown PARAM
+    // children before the parameter's own, a second child of that parameter, and
+    // a child with a thousand attributes.
+    constexpr int many = 80000;
+    juce::MemoryOutputStream text;
+    text << "<SavedParams PlugNameAtt=\"tolWispQor\" zoomOffset=\"-3.5\"";
+    for (int i = 0; i < many; ++i)
+        text << " unknown" << i << "=\"" << i << "\"";
+    text << " fZoomID=\"-12\"><PARAM";
+    for (int i = 0; i < 1000; ++i)
+        text << " a" << i << "=\"" << i << "\"";
+    text << " id=\"AUTO_REL_ID\" value=\"0\"/>";
+    for (int i = 0; i < many; ++i)
+        text << "<PARAM id=\"UNKNOWN_" << i << "\" value=\"1\"/>";
+    text << "<PARAM id=\"THRESHOLD_ID\" value=\"-27.5\"/><PARAM id=\"THRESHOLD_ID\" value=\"-1\"/></SavedParams>";
+
+    TolWispAudioProcessor processor;
+    restore (processor, wrap (text.toString()));
+
+    EXPECT_EQ (processor.getParameterValue (THRESHOLD_ID), -27.5f);
+    EXPECT_EQ (processor.editorControlLinks.fZoom.value, -12.0f);
+
+    // The tree: the three known attributes and the first 32 others; every
+    // parameter once, the factory texts' AUTO_REL_ID and 31 other children.
+    const auto& tree = processor.parameters.state;
+    EXPECT_EQ (tree.getNumProperties(), 3 + 32);
+    EXPECT_TRUE (tree.hasProperty ("unknown31"));
+    EXPECT_FALSE (tree.hasProperty ("unknown32"));
+    EXPECT_EQ (tree.getNumChildren(), 14 + 32);
+    EXPECT_EQ (tree.getChildWithProperty ("id", "AUTO_REL_ID").getNumProperties(), 32 + 2);
+    EXPECT_TRUE (tree.getChildWithProperty ("id", "UNKNOWN_30").isValid());
+    EXPECT_FALSE (tree.getChildWithProperty ("id", "UNKNOWN_31").isValid());
+
+    // The next save: the host attributes, the preset's zoomOffset and the kept
+    // others, and it restores as it was saved.
+    const auto saved = unwrap (saveState (processor));
+    ASSERT_NE (saved, nullptr);
+    EXPECT_EQ (saved->getNumAttributes(), hostOrder.size() + 1 + 32);
+    EXPECT_EQ (saved->getStringAttribute (zoomOffset), "-3.5");
+    EXPECT_EQ (saved->getStringAttribute (fZoomID), "-12.0");
+    EXPECT_EQ (saved->getNumChildElements(), 14 + 32);
+    EXPECT_EQ (saved->getChildByAttribute ("id", THRESHOLD_ID)->getStringAttribute ("value"), "-27.5");
+
+    TolWispAudioProcessor other;
+    restore (other, saveState (processor));
+    EXPECT_EQ (other.getParameterValue (THRESHOLD_ID), -27.5f);
+    EXPECT_TRUE (unwrap (saveState (other))->isEquivalentTo (saved.get(), false));
+}
+
 TEST_F (HostState, BadBlobsChangeNothing)
 {
     TolWispAudioProcessor processor;

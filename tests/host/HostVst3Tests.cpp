@@ -2,9 +2,12 @@
 // DAW loads it, checked against the processor built into this test binary.
 
 #include "EngineTestSupport.h"
+#include "FactoryPresets.h"
 #include "HostedPlugin.h"
+#include "HostileDocuments.h"
 #include "TolWispAudioProcessor.h"
 #include "UserSettings.h"
+#include "XmlFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -418,6 +421,40 @@ TEST (HostedVst3, ForeignDefaultPresetStillLetsHostStatesRestore)
     applyState (*plugin, stateWith ({}, { { tolwisp::KNEE_ID, 0.25f } }));
     EXPECT_NEAR (params[2]->getValue(), normalised (tolwisp::THRESHOLD_ID, -30.0f), 1.0e-6f);
     EXPECT_NEAR (params[4]->getValue(), normalised (tolwisp::KNEE_ID, 0.25f), 1.0e-6f);
+}
+
+TEST (HostedVst3, DocumentsThatDeclareEntitiesAreRefusedByEveryReader)
+{
+    using namespace tolwisp::test;
+    const juce::String stateCarrier = "<SavedParams PlugNameAtt=\"tolWispQor\" zoomID=\"ENTITY\">"
+                                      "<PARAM id=\"THRESHOLD_ID\" value=\"-50.0\"/></SavedParams>";
+    const juce::String settingsCarrier = "<tolWispPreferencesTag plugin_size=\"5\" presets_exist=\"1\" preset_dir_path=\"ENTITY\"/>";
+    const juce::File factoryFolder (tolwisp::defaultPresetFolderPath());
+    const auto defaultPreset = tolwisp::userDefaultPresetFile();
+    TolWispAudioProcessor builtIn;   // constructed without a default preset file
+
+    for (const auto& hostile : hostileDocuments())
+    {
+        SCOPED_TRACE (hostile.what);
+
+        // At instantiation: the default preset reads as the built-in one, the
+        // settings as never installed, so the factory presets are installed again.
+        factoryFolder.deleteRecursively();
+        ASSERT_TRUE (tolwisp::settingsFile().replaceWithText (hostileText (hostile, settingsCarrier)));
+        ASSERT_TRUE (defaultPreset.replaceWithText (hostileText (hostile, stateCarrier)));
+        auto plugin = loadBundle();
+        ASSERT_TRUE (defaultPreset.deleteFile());
+        ASSERT_NE (plugin, nullptr);
+        EXPECT_EQ (plugin->getParameters()[2]->getValue(), builtIn.getParameters()[2]->getValue());
+        EXPECT_TRUE (tolwisp::factoryPresetFile (factoryFolder.getFullPathName(), tolwisp::factoryPresets[0]).existsAsFile());
+        EXPECT_NE (tolwisp::parseDocumentFile (tolwisp::settingsFile()), nullptr) << "written anew";
+
+        // As a host state: nothing changes.
+        applyState (*plugin, stateWith ({}));
+        const auto before = tolwisp::host::getPluginState (*plugin);
+        tolwisp::host::setPluginState (*plugin, hostBlobOf (hostileText (hostile, stateCarrier)));
+        EXPECT_EQ (tolwisp::host::getPluginState (*plugin), before);
+    }
 }
 
 namespace

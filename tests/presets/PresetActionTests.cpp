@@ -1,7 +1,15 @@
 // The seven preset file actions with their questions answered by the test:
 // what each writes, what it leaves alone, and where the bar ends up.
 
+#include "FolderSnapshot.h"
 #include "PresetBarTestSupport.h"
+
+#include <csignal>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace tolwisp;
 using namespace tolwisp::test;
@@ -25,6 +33,42 @@ protected:
     auto& selection() { return processor->presetSelection; }
 
     std::unique_ptr<juce::XmlElement> read (const juce::File& file) { return parseDocumentFile (file); }
+
+    /** What the dialogs were told since the bar was made: the log, then the last message. */
+    juce::String told() const { return dialogs->log.joinIntoString ("|") + "|" + dialogs->lastMessage; }
+
+    /** "Save" in a child process whose files cannot grow past 512 bytes, as a full
+        disk or a quota stops a write (SIGXFSZ ignored, so write() comes back
+        short, then fails); gives what the child's dialogs were told. */
+    juce::String saveUnderAFileSizeLimit()
+    {
+        int ends[2];
+        if (::pipe (ends) != 0)
+            return "no pipe";
+
+        const pid_t child = ::fork();
+        if (child == 0)
+        {
+            ::close (ends[0]);
+            std::signal (SIGXFSZ, SIG_IGN);
+            const rlimit limit { 512, 512 };
+            ::setrlimit (RLIMIT_FSIZE, &limit);
+            box().savePresetToFile();
+            const auto text = told();
+            [[maybe_unused]] const auto sent = ::write (ends[1], text.toRawUTF8(), text.getNumBytesAsUTF8());
+            ::_exit (0);
+        }
+
+        ::close (ends[1]);
+        std::string text;
+        char buffer[256];
+        for (ssize_t n; (n = ::read (ends[0], buffer, sizeof (buffer))) > 0;)
+            text.append (buffer, (size_t) n);
+        ::close (ends[0]);
+        int status = 0;
+        ::waitpid (child, &status, 0);
+        return text;
+    }
 
     static float thresholdIn (const juce::XmlElement& document)
     {
@@ -134,6 +178,65 @@ TEST_F (PresetActions, SaveRewritesTheMenuPresetAndDropsTheMarker)
     EXPECT_EQ (presets.findChildFiles (juce::File::findFiles, false, "*").size(), 1) << "no temporary file left";
 }
 
+TEST_F (PresetActions, SaveWritesThroughToTheFileOrLeavesItAsItWasAndSaysWhy)
+{
+    const auto elsewhere = home.getChildFile ("Elsewhere");
+    ASSERT_TRUE (elsewhere.createDirectory().wasOk());
+
+    struct Case
+    {
+        const char* what;
+        int mode;
+        bool linked, sizeLimited;
+        const char* refusal;   // none: written
+    };
+    const Case cases[] = {
+        { "read-only", 0444, false, false, "because it is read-only" },
+        { "private", 0600, false, false, nullptr },
+        { "linked", 0640, true, false, nullptr },
+        { "under a file-size limit", 0644, false, true, "bytes could be written" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        const auto file = writeText ((c.linked ? elsewhere : presets).getChildFile (juce::String (c.what) + ".tvp"),
+                                     presetText (-10));
+        ASSERT_EQ (::chmod (file.getFullPathName().toRawUTF8(), (mode_t) c.mode), 0);
+        const auto entry = c.linked ? presets.getChildFile ("Link.tvp") : file;
+        if (c.linked)
+        {
+            ASSERT_TRUE (file.createSymbolicLink (entry, true));
+        }
+        makeBar();
+        choose (1);   // a new id shown under the old one would not notify
+        choose (idOf (entry));
+        setThreshold (-33.0f);
+        const auto before = snapshotOf (home);
+
+        const auto what = c.sizeLimited ? saveUnderAFileSizeLimit() : (box().savePresetToFile(), told());
+
+        EXPECT_EQ (modeOf (file), c.mode);
+        if (c.refusal != nullptr)
+        {
+            EXPECT_TRUE (what.startsWith ("tell Preset not saved|")) << what;
+            EXPECT_TRUE (what.contains (file.getFullPathName()) && what.contains (c.refusal)) << what;
+            EXPECT_EQ (snapshotOf (home), before);
+            continue;
+        }
+
+        EXPECT_FALSE (what.contains ("tell")) << what;
+        EXPECT_FLOAT_EQ (thresholdIn (*read (file)), -33.0f);
+        if (c.linked)
+        {
+            EXPECT_TRUE (entry.isSymbolicLink());
+            EXPECT_EQ (entry.getLinkedTarget(), file);
+        }
+        for (const auto& folder : { presets, elsewhere })
+            EXPECT_TRUE (folder.findChildFiles (juce::File::findFiles, true, ".*").isEmpty()) << "no temporary file left";
+    }
+}
+
 TEST_F (PresetActions, SaveWithoutAMenuPresetFileAsksForOne)
 {
     for (const bool deleted : { false, true })
@@ -240,13 +343,37 @@ TEST_F (PresetActions, ASaveThatCannotBeWrittenRecordsNothing)
     EXPECT_EQ (recorded, juce::String());
     EXPECT_FALSE (box().defaultPresetFileSet);
     EXPECT_TRUE (defaultFile.isDirectory());
+    EXPECT_EQ (told(), "ask Save As Default|tell Preset not saved|The preset could not be written to\n\n"
+                       + defaultFile.getFullPathName() + "\n\nbecause it is a folder. The file is left as it was.");
 
     // "Save as..." onto a folder: the current preset stays the one that exists.
     const auto folderTarget = presets.getChildFile ("Taken.tvp");
     ASSERT_TRUE (folderTarget.createDirectory().wasOk());
     dialogs->files = { folderTarget };
+    dialogs->log.clear();
     box().saveAsPreset();
     EXPECT_EQ (selection().getPresetFile(), before);
+    EXPECT_TRUE (told().startsWith ("choose Save as...|tell Preset not saved|")) << told();
+    EXPECT_TRUE (told().contains (folderTarget.getFullPathName())) << told();
+}
+
+TEST_F (PresetActions, RestoreSaysWhichFactoryPresetsItCouldNotWrite)
+{
+    const auto folder = defaultPresetFolderPath();
+    const auto kept = writeText (factoryPresetFile (folder, factoryPresets[3]), presetText (-3));
+    const auto changed = writeText (factoryPresetFile (folder, factoryPresets[4]), presetText (-4));
+    ASSERT_EQ (::chmod (kept.getFullPathName().toRawUTF8(), 0444), 0);
+    dialogs->answers = { true };
+
+    box().restoreFactoryPresets();
+
+    EXPECT_EQ (kept.loadFileAsString(), presetText (-3).replace ("\r\n", "\n").replace ("\n", "\r\n"));
+    EXPECT_EQ (modeOf (kept), 0444);
+    EXPECT_TRUE (read (changed)->isEquivalentTo (parseDocument (factoryPresets[4].text()).get(), false));
+    EXPECT_EQ (told(), "ask Are you sure you want to restore the factory presets?|tell Factory presets not restored"
+                       "|1 of the 53 factory presets could not be written:\n\n" + kept.getFullPathName()
+                       + "\n\nbecause it is read-only. Those files are left as they were.");
+    EXPECT_EQ (box().getText(), "Default");
 }
 
 TEST_F (PresetActions, DeleteMovesTheCurrentPresetToTheTrash)

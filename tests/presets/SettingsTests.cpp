@@ -264,6 +264,27 @@ TEST_F (SettingsFile, AFifoOrAnOversizedFileReadsAsDefaultsUnread)
     EXPECT_EQ (readAll().sizeStep, 2);
 }
 
+TEST_F (SettingsFile, AReadOnlyFileIsLeftAsItWasAndALinkedOneIsWrittenThrough)
+{
+    const juce::String stored = "<tolWispPreferencesTag plugin_size=\"5\"/>";
+    writeSettingsText (stored);
+    ASSERT_EQ (::chmod (settingsFile().getFullPathName().toRawUTF8(), 0444), 0);
+    const int three = 3;
+    writeSettings (nullptr, &three, nullptr, nullptr, nullptr);
+    EXPECT_EQ (settingsFile().loadFileAsString(), stored);
+    EXPECT_EQ (readAll().sizeStep, 5);
+
+    const auto kept = home.getChildFile ("dotfiles/settings.tvo");
+    ASSERT_TRUE (kept.create().wasOk());
+    ASSERT_TRUE (kept.replaceWithText (stored));
+    ASSERT_TRUE (settingsFile().deleteFile());
+    ASSERT_TRUE (kept.createSymbolicLink (settingsFile(), true));
+    const int four = 4;
+    writeSettings (nullptr, &four, nullptr, nullptr, nullptr);
+    EXPECT_TRUE (settingsFile().isSymbolicLink());
+    EXPECT_EQ (readAll().sizeStep, 4);
+}
+
 TEST_F (SettingsFile, BlockedSettingsFolderWritesNothing)
 {
     // A plain file where the settings folder should be.

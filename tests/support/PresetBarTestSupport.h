@@ -65,7 +65,7 @@ inline juce::String describe (const juce::PopupMenu& menu)
 inline const juce::String optionsText =
     "Options[Open Save Save as... Save as default Delete Change preset folder Restore factory presets]";
 
-/** Answers the preset actions' questions from queues and logs what was asked. */
+/** Answers the preset actions' questions from queues and logs what was asked and told. */
 struct ScriptedDialogs : PresetDialogs
 {
     juce::File chooseFile (const juce::String& title, const juce::File& startFolder, const juce::String& pattern,
@@ -83,6 +83,12 @@ struct ScriptedDialogs : PresetDialogs
         log.add ("ask " + title);
         lastMessage = message;
         return take (answers, false);
+    }
+
+    void tell (const juce::String& title, const juce::String& message, juce::Component*) override
+    {
+        log.add ("tell " + title);
+        lastMessage = message;
     }
 
     template <typename T>
