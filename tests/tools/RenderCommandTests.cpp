@@ -767,12 +767,14 @@ TEST_F (RenderCommand, HostilePresetFilesGiveAnErrorNotACrashOrAHang)
     file ("deep.tvp").replaceWithText (deep);
     ASSERT_EQ (::mkfifo (file ("fifo.tvp").getFullPathName().toRawUTF8(), 0644), 0);
     file ("other.tvp").replaceWithText ("<Other PlugNameAtt=\"tolWispQor\"/>");
+    file ("product.tvp").replaceWithText ("<SavedParams PlugNameAtt=\"other\"/>");
     file ("folder.tvp").createDirectory();
 
     const std::pair<const char*, const char*> cases[] = {
         { "deep.tvp", "nest deeper than 64 levels" },
         { "fifo.tvp", "it is not a regular file" },
         { "other.tvp", "is not a tolWisp_Qor preset (a preset is a <SavedParams> element with PlugNameAtt=\"tolWispQor\"; this file has <Other>)" },
+        { "product.tvp", "is not a tolWisp_Qor preset (a preset is a <SavedParams> element with PlugNameAtt=\"tolWispQor\"; this file has PlugNameAtt=\"other\")" },
         { "folder.tvp", "it is a folder" },
         { "missing.tvp", "there is no such file" },
     };
