@@ -1,14 +1,17 @@
-// Presets for a render: a .tvp file, or a name looked up in the user's preset
-// folder first and the built-in set after it, and the listing of the names.
+// Presets for a render: a .tvp file, or a name from the one list of names (the
+// preset menu's walk of the user's folder, then the built-in presets it lacks)
+// that --list-presets prints.
 
 #include "RenderPresets.h"
 
 #include "FactoryPresets.h"
+#include "PresetTree.h"
 #include "StateDocument.h"
 #include "UserSettings.h"
 #include "XmlFiles.h"
 
-#include <cstring>
+#include <algorithm>
+#include <vector>
 
 namespace tolwisp::render
 {
@@ -19,14 +22,13 @@ juce::String presetDisplayName (const FactoryPreset& preset)
     return juce::String (preset.subFolder).replaceCharacter ('\\', '/') + "/" + preset.name;
 }
 
-/** The factory presets by "Folder/Name", in installation order. */
-juce::StringArray factoryPresetNames()
+/** A preset by the name that --preset takes and --list-presets shows. */
+struct PresetByName
 {
-    juce::StringArray names;
-    for (const auto& preset : factoryPresets)
-        names.add (presetDisplayName (preset));
-    return names;
-}
+    juce::String name;                      // "Folder/Sub/Name"
+    juce::File file;                        // in the user's preset folder; none for a built-in one
+    const FactoryPreset* builtIn = nullptr;
+};
 
 juce::File userPresetFolder()
 {
@@ -35,23 +37,36 @@ juce::File userPresetFolder()
     return StateDocument::fileFromPath (folder);   // settings text that is no absolute path names no folder
 }
 
-/** The user's presets by "Folder/Name", sorted; hidden files and folders left out. */
-juce::StringArray userPresetNames (const juce::File& folder)
+/** Every preset by name, each once: the user's preset folder as the preset menu
+    lists it, then the built-in presets it holds none of, in the built-in set's
+    order. A name counts once whatever its case, as the first that has it. */
+std::vector<PresetByName> presetsByName (const juce::File& folder)
 {
-    juce::StringArray names;
-    if (! folder.isDirectory())
-        return names;
-
-    for (const auto& file : folder.findChildFiles (juce::File::findFiles | juce::File::ignoreHiddenFiles, true,
-                                                   juce::String ("*") + presetFileExtension))
+    std::vector<PresetByName> presets;
+    const auto add = [&presets] (PresetByName preset)
     {
-        const auto relative = file.getRelativePathFrom (folder).replaceCharacter ('\\', '/');
-        if (! relative.startsWithChar ('.') && ! relative.contains ("/."))
-            names.add (relative.dropLastCharacters ((int) std::strlen (presetFileExtension)));
-    }
+        const auto sameName = [&preset] (const PresetByName& p) { return p.name.equalsIgnoreCase (preset.name); };
+        if (std::none_of (presets.begin(), presets.end(), sameName))
+            presets.push_back (std::move (preset));
+    };
 
-    names.sortNatural();
-    return names;
+    if (folder != juce::File())
+        for (const auto& listed : presetsInMenuOrder (listPresetTree (folder)))
+            add ({ listed.path, listed.entry.file });
+
+    for (const auto& factory : factoryPresets)
+        add ({ presetDisplayName (factory), {}, &factory });
+
+    return presets;
+}
+
+/** One line per preset, the built-in ones marked. */
+juce::String presetLines (const std::vector<PresetByName>& presets)
+{
+    juce::String lines;
+    for (const auto& preset : presets)
+        lines << "  " << preset.name << (preset.builtIn != nullptr ? " (built-in)" : "") << "\n";
+    return lines;
 }
 
 bool readPresetFile (const juce::File& file, LoadedPreset& preset, juce::String& error)
@@ -86,46 +101,36 @@ bool loadPreset (const juce::String& nameOrFile, LoadedPreset& preset, juce::Str
     }
 
     const auto wanted = nameOrFile.replaceCharacter ('\\', '/');
-    const auto folder = userPresetFolder();
+    const auto presets = presetsByName (userPresetFolder());
 
-    for (const auto& name : userPresetNames (folder))
-        if (name.equalsIgnoreCase (wanted))
+    for (const auto& named : presets)
+    {
+        if (! named.name.equalsIgnoreCase (wanted))
+            continue;
+
+        if (named.builtIn == nullptr)
         {
-            const auto file = folder.getChildFile (name + presetFileExtension);
-            preset.origin = "user preset " + file.getFullPathName();
-            return readPresetFile (file, preset, error);
+            preset.origin = "user preset " + named.file.getFullPathName();
+            return readPresetFile (named.file, preset, error);
         }
 
-    for (const auto& factory : factoryPresets)
-        if (presetDisplayName (factory).equalsIgnoreCase (wanted))
-        {
-            preset.document = parseDocument (factory.text());
-            preset.origin = "built-in preset";
-            return preset.document != nullptr;
-        }
+        preset.document = parseDocument (named.builtIn->text());
+        preset.origin = "built-in preset";
+        return preset.document != nullptr;
+    }
 
-    auto known = userPresetNames (folder);
-    known.addArray (factoryPresetNames());
-    known.removeDuplicates (true);
-    error = "unknown preset \"" + nameOrFile + "\"; known presets (user's and built-in):\n  " + known.joinIntoString ("\n  ");
+    error = "unknown preset \"" + nameOrFile + "\"; the known ones, as --list-presets lists them:\n"
+            + presetLines (presets).trimEnd();
     return false;
 }
 
 juce::String listPresetsText()
 {
     const auto folder = userPresetFolder();
-    const auto user = userPresetNames (folder);
-    juce::String text;
-
-    text << "user presets in " << folder.getFullPathName() << " (looked up first by name):\n";
-    for (const auto& name : user)
-        text << "  " << name << "\n";
-    if (user.isEmpty())
-        text << "  (none)\n";
-
-    text << "built-in presets (used when the user's folder has none of that name):\n";
-    for (const auto& name : factoryPresetNames())
-        text << "  " << name << "\n";
-    return text;
+    const auto shown = folder != juce::File() ? folder.getFullPathName() : juce::String ("no preset folder");
+    return "preset folder: " + shown + "\n"
+           "presets by name, as the preset menu lists the folder, then those that only the built-in set holds,\n"
+           "marked (built-in):\n"
+           + presetLines (presetsByName (folder));
 }
 } // namespace tolwisp::render

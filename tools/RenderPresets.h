@@ -15,10 +15,11 @@ struct LoadedPreset
     juce::String origin;    // where it came from, for the summary
 };
 
-/** A .tvp file, or a preset by "Folder/Name": from the user's preset folder
-    first, else the built-in set. False with a message on failure. */
+/** A .tvp file, or a preset by "Folder/Name" in any case: from the user's preset
+    folder first, else the built-in set. False with a message on failure. */
 bool loadPreset (const juce::String& nameOrFile, LoadedPreset& preset, juce::String& error);
 
-/** What --list-presets prints. */
+/** What --list-presets prints: every name loadPreset takes, each once, the user's
+    folder as the preset menu lists it, then the built-in presets it lacks, marked. */
 juce::String listPresetsText();
 } // namespace tolwisp::render
