@@ -48,6 +48,7 @@ juce::MemoryBlock getPluginState (juce::AudioPluginInstance& plugin)
 {
     juce::MemoryBlock hostState;
     plugin.getStateInformation (hostState);
+    // JUCE's VST3 host frames its own XML as the plug-in frames its state.
     const auto outer = StateDocument::fromHostBlob (hostState.getData(), (int) hostState.getSize());
     auto* component = outer != nullptr ? outer->getChildByName ("IComponent") : nullptr;
     juce::MemoryBlock inner;
