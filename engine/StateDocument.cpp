@@ -225,7 +225,7 @@ std::unique_ptr<juce::XmlElement> StateDocument::create (TolWispAudioProcessor& 
 
 bool StateDocument::apply (TolWispAudioProcessor& processor, juce::XmlElement& document, Form form)
 {
-    if (document.getStringAttribute (PlugNameAtt) != plugNameValue)
+    if (! isOfThisProduct (document))
         return false;
 
     for (const auto& attribute : attributes)
@@ -233,12 +233,32 @@ bool StateDocument::apply (TolWispAudioProcessor& processor, juce::XmlElement& d
             attribute.set (processor, read (attribute, document, form));
 
     // A host state of another tag gives its settings but not its parameter values.
-    if (form == hostState && document.getTagName() != savedParamsTag)
+    if (form == hostState && ! isWholeState (document))
         return true;
 
     dropUnreadableParameterValues (document);
     processor.parameters.replaceState (stateTreeFromDocument (processor, document));
     return true;
+}
+
+bool StateDocument::isOfThisProduct (const juce::XmlElement& document)
+{
+    return document.getStringAttribute (PlugNameAtt) == plugNameValue;
+}
+
+bool StateDocument::isWholeState (const juce::XmlElement& document, juce::String* whyNot)
+{
+    const bool stateTag = document.getTagName() == savedParamsTag;
+
+    if (stateTag && isOfThisProduct (document))
+        return true;
+
+    const auto product = [] (const juce::String& value) { return juce::String (PlugNameAtt) + "=\"" + value + "\""; };
+
+    if (whyNot != nullptr)
+        *whyNot = "a <" + juce::String (savedParamsTag) + "> element with " + product (plugNameValue) + "; this file has "
+                  + (stateTag ? product (document.getStringAttribute (PlugNameAtt)) : "<" + document.getTagName() + ">");
+    return false;
 }
 
 std::unique_ptr<juce::XmlElement> StateDocument::fromHostBlob (const void* data, int sizeInBytes)

@@ -37,6 +37,15 @@ struct StateDocument
         and changes nothing for another product's document. The caller refreshes. */
     static bool apply (TolWispAudioProcessor&, juce::XmlElement& document, Form);
 
+    /** Whether the document names this product, whatever its tag. */
+    static bool isOfThisProduct (const juce::XmlElement& document);
+
+    /** Whether it is a whole state of this product: named so, under the state's
+        own tag. If not, `whyNot` (when given) receives what such a document is
+        and what this one has instead, worded for a file: 'a <SavedParams>
+        element with PlugNameAtt="tolWispQor"; this file has <Other>'. */
+    static bool isWholeState (const juce::XmlElement& document, juce::String* whyNot = nullptr);
+
     /** The document of a host blob ("VC2!", a little-endian length, the text),
         reading only the bytes the blob has whatever its length field says; null
         for anything else. */

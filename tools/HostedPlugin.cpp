@@ -2,6 +2,8 @@
 
 #include "HostedPlugin.h"
 
+#include "StateDocument.h"
+
 namespace tolwisp::host
 {
 juce::File installedBundle()
@@ -46,7 +48,8 @@ juce::MemoryBlock getPluginState (juce::AudioPluginInstance& plugin)
 {
     juce::MemoryBlock hostState;
     plugin.getStateInformation (hostState);
-    const auto outer = juce::AudioProcessor::getXmlFromBinary (hostState.getData(), (int) hostState.getSize());
+    // JUCE's VST3 host frames its own XML as the plug-in frames its state.
+    const auto outer = StateDocument::fromHostBlob (hostState.getData(), (int) hostState.getSize());
     auto* component = outer != nullptr ? outer->getChildByName ("IComponent") : nullptr;
     juce::MemoryBlock inner;
 
@@ -62,6 +65,12 @@ juce::MemoryBlock getPluginState (juce::AudioPluginInstance& plugin)
     std::memcpy (&length, bytes + 4, 4);
     length = juce::ByteOrder::swapIfBigEndian (length);
     return juce::MemoryBlock (bytes, juce::jmin ((size_t) length + 9, inner.getSize()));
+}
+
+std::unique_ptr<juce::XmlElement> getPluginDocument (juce::AudioPluginInstance& plugin)
+{
+    const auto ownState = getPluginState (plugin);
+    return StateDocument::fromHostBlob (ownState.getData(), (int) ownState.getSize());
 }
 
 juce::StringArray describe (juce::AudioPluginInstance& plugin)

@@ -22,6 +22,9 @@ void setPluginState (juce::AudioPluginInstance& plugin, const juce::MemoryBlock&
 /** The plug-in's own state blob, taken out of the state the VST3 host keeps; empty if none. */
 juce::MemoryBlock getPluginState (juce::AudioPluginInstance& plugin);
 
+/** The plug-in's own state document, read as the plug-in reads a host state; null if none. */
+std::unique_ptr<juce::XmlElement> getPluginDocument (juce::AudioPluginInstance& plugin);
+
 /** Identity and buses, as lines of text. */
 juce::StringArray describe (juce::AudioPluginInstance& plugin);
 } // namespace tolwisp::host

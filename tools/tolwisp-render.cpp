@@ -2,8 +2,11 @@
 // hosting, and prints what it did.
 // Its usage is the text `tolwisp-render --help` prints (usageText()).
 
+#include "RenderArguments.h"
 #include "RenderFiles.h"
-#include "RenderSupport.h"
+#include "RenderRun.h"
+
+#include <juce_events/juce_events.h>
 
 #include <iostream>
 #include <unistd.h>

@@ -2,6 +2,7 @@
 // temporary folder with its own home.
 
 #include "FactoryPresets.h"
+#include "PresetTree.h"
 #include "TolWispConstants.h"
 #include "XmlFiles.h"
 
@@ -636,6 +637,7 @@ TEST_F (RenderCommand, AFailedRunWritesNothingIntoTheHomeFolder)
         { "--set Loudness=1 in.wav out.wav", 2, "unknown parameter" },
         { "--preset 'No such' in.wav out.wav", 2, "unknown preset" },
         { "--help", 0, "usage: tolwisp-render" },
+        { "--list-presets", 0, "\n  Vocal/Clean press (built-in)\n" },
     };
 
     for (const auto& [arguments, exitCode, message] : cases)
@@ -767,12 +769,14 @@ TEST_F (RenderCommand, HostilePresetFilesGiveAnErrorNotACrashOrAHang)
     file ("deep.tvp").replaceWithText (deep);
     ASSERT_EQ (::mkfifo (file ("fifo.tvp").getFullPathName().toRawUTF8(), 0644), 0);
     file ("other.tvp").replaceWithText ("<Other PlugNameAtt=\"tolWispQor\"/>");
+    file ("product.tvp").replaceWithText ("<SavedParams PlugNameAtt=\"other\"/>");
     file ("folder.tvp").createDirectory();
 
     const std::pair<const char*, const char*> cases[] = {
         { "deep.tvp", "nest deeper than 64 levels" },
         { "fifo.tvp", "it is not a regular file" },
         { "other.tvp", "is not a tolWisp_Qor preset (a preset is a <SavedParams> element with PlugNameAtt=\"tolWispQor\"; this file has <Other>)" },
+        { "product.tvp", "is not a tolWisp_Qor preset (a preset is a <SavedParams> element with PlugNameAtt=\"tolWispQor\"; this file has PlugNameAtt=\"other\")" },
         { "folder.tvp", "it is a folder" },
         { "missing.tvp", "there is no such file" },
     };
@@ -811,6 +815,43 @@ TEST_F (RenderCommand, PresetsByNameComeFromTheUsersFolderFirst)
     ASSERT_EQ (keyed.exitCode, 0) << keyed.text;
     EXPECT_TRUE (keyed.text.contains ("user preset " + edited.getSiblingFile ("Keyed.tvp").getFullPathName())) << keyed.text;
     EXPECT_TRUE (keyed.text.contains ("no --sidechain KEY.wav was given")) << keyed.text;
+}
+
+TEST_F (RenderCommand, PresetsAreListedOnceInTheMenusOrderAndEveryListedNameIsTaken)
+{
+    ASSERT_EQ (render ("--info").exitCode, 0);   // first use installs the factory presets
+    const auto presets = home.getChildFile (".config/Tolvark/Presets/tolWisp_Qor");
+    ASSERT_TRUE (presets.getChildFile ("Vocal/Clean press.tvp").copyFileTo (presets.getChildFile ("Vocal/Mine.tvp")));
+    ASSERT_TRUE (presets.getChildFile ("Drums/Whip it.tvp").deleteFile());
+    ASSERT_EQ (::symlink (".", presets.getChildFile ("a").getFullPathName().toRawUTF8()), 0);   // a -> .
+
+    const auto list = render ("--list-presets");
+    ASSERT_EQ (list.exitCode, 0) << list.text;
+    juce::StringArray listed;
+    for (const auto& line : juce::StringArray::fromLines (list.text))
+        if (line.startsWith ("  "))
+            listed.add (line.substring (2));
+
+    // The menu's own walk of the folder, then the one factory preset the folder lacks.
+    juce::StringArray expected;
+    for (const auto& preset : tolwisp::presetsInMenuOrder (tolwisp::listPresetTree (presets)))
+        expected.add (preset.path);
+    expected.add ("Drums/Whip it (built-in)");
+    EXPECT_EQ (listed.joinIntoString ("\n"), expected.joinIntoString ("\n"));
+    EXPECT_EQ ((int) factoryPresets.size() + 1, listed.size()) << "each name once, the link followed once";
+    EXPECT_LT (listed.indexOf ("Drums/Kick/Big Mom"), listed.indexOf ("Drums/Do it harder")) << "sub-folders first";
+    EXPECT_LT (listed.indexOf ("Qor/Walec"), listed.indexOf ("Vocal/Clean press"));
+    EXPECT_TRUE (listed.contains ("Vocal/Mine"));
+
+    for (const auto& [name, origin] : { std::pair { "Vocal/Mine", "user preset " }, std::pair { "Drums/Whip it", "built-in preset" },
+                                        std::pair { "qor/walec", "user preset " } })
+    {
+        SCOPED_TRACE (name);
+        const auto run = render ("--preset " + quoted (name) + " out.wav");
+        EXPECT_EQ (run.exitCode, 0) << run.text;
+        EXPECT_TRUE (run.text.contains (origin)) << run.text;
+        EXPECT_TRUE (file ("out.wav").deleteFile());
+    }
 }
 
 TEST_F (RenderCommand, TheOutputHeaderDescribesFloatDataCompletely)

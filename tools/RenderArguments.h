@@ -1,10 +1,8 @@
 #pragma once
 
-// The work of tolwisp-render, apart from main() so that the tests can drive it.
+// The command line of tolwisp-render: its options, its exit codes and the usage text.
 
-#include <juce_audio_processors/juce_audio_processors.h>
-
-#include <ostream>
+#include <juce_core/juce_core.h>
 
 namespace tolwisp::render
 {
@@ -44,24 +42,4 @@ juce::String usageText();
 
 /** Fills options from the command line; returns an error text, empty when all is well. */
 juce::String parseArguments (const juce::StringArray& args, RenderOptions& options);
-
-/** Loads the plug-in, renders and prints the summary; returns an ExitCode. */
-int runRender (const RenderOptions& options, std::ostream& out, std::ostream& err);
-
-/** The generated test signal: drum-like hits over a sustained tone, stereo. */
-juce::AudioBuffer<float> generateTestSignal (double sampleRate, double seconds);
-
-/** The factory presets by "Folder/Name", in installation order. */
-juce::StringArray factoryPresetNames();
-
-struct LoadedPreset
-{
-    std::unique_ptr<juce::XmlElement> document;
-    juce::File file;        // the file it was read from; none for a built-in preset
-    juce::String origin;    // where it came from, for the summary
-};
-
-/** A .tvp file, or a preset by "Folder/Name": from the user's preset folder
-    first, else the built-in set. False with a message on failure. */
-bool loadPreset (const juce::String& nameOrFile, LoadedPreset& preset, juce::String& error);
 } // namespace tolwisp::render
