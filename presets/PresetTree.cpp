@@ -39,11 +39,7 @@ namespace
         std::vector<juce::File> children (found.begin(), found.end());
         // Stable: it stays within bounds even if the name order were not transitive.
         std::stable_sort (children.begin(), children.end(), [&] (const juce::File& a, const juce::File& b)
-        {
-            if (const int natural = shownName (a).compareNatural (shownName (b), false); natural != 0)
-                return natural < 0;
-            return a.getFileName().compare (b.getFileName()) < 0;
-        });
+        { return menuListsBefore (shownName (a), a.getFileName(), shownName (b), b.getFileName()); });
         return children;
     }
 
@@ -132,6 +128,35 @@ namespace
         for (const auto& entry : node.presets)
             out.push_back ({ prefix + entry.name, entry });
     }
+}
+
+bool menuListsBefore (const juce::String& shownA, const juce::String& fileNameA,
+                      const juce::String& shownB, const juce::String& fileNameB)
+{
+    if (const int natural = shownA.compareNatural (shownB, false); natural != 0)
+        return natural < 0;
+    return fileNameA.compare (fileNameB) < 0;
+}
+
+bool menuListsPathBefore (const juce::String& pathA, const juce::String& pathB)
+{
+    const auto a = juce::StringArray::fromTokens (pathA, "/", {});
+    const auto b = juce::StringArray::fromTokens (pathB, "/", {});
+
+    for (int i = 0; i < a.size() && i < b.size(); ++i)
+    {
+        const bool folderA = i + 1 < a.size(), folderB = i + 1 < b.size();
+
+        if (folderA != folderB)
+            return folderA;   // a level's sub-folders come before its presets
+        if (a[i] == b[i])
+            continue;
+
+        const auto fileName = [folderA] (const juce::String& name) { return folderA ? name : name + presetFileExtension; };
+        return menuListsBefore (a[i], fileName (a[i]), b[i], fileName (b[i]));
+    }
+
+    return false;
 }
 
 PresetTree listPresetTree (const juce::File& folder, int firstId)

@@ -47,6 +47,16 @@ struct NamedPreset
 /** Every preset of the tree in menu order, which is also id order. */
 std::vector<NamedPreset> presetsInMenuOrder (const PresetTree& tree);
 
+/** Whether the menu lists one child of a level before another: their shown
+    names (a preset's without extension) compared ignoring case with numbers by
+    value ("Take 2" before "take 10"), the exact file names breaking ties. */
+bool menuListsBefore (const juce::String& shownA, const juce::String& fileNameA,
+                      const juce::String& shownB, const juce::String& fileNameB);
+
+/** Whether the menu would list the preset "Folder/Sub/Name" a before b: level by
+    level, sub-folders before presets, each in menuListsBefore's order. */
+bool menuListsPathBefore (const juce::String& a, const juce::String& b);
+
 /** The real path of the regular .tvp file that `file` is or links to, or empty
     for anything else (missing, a folder, a dangling link, another kind of file). */
 juce::String realPresetFilePath (const juce::File& file);

@@ -1,6 +1,6 @@
 // Presets for a render: a .tvp file, or a name from the one list of names (the
-// preset menu's walk of the user's folder, then the built-in presets it lacks)
-// that --list-presets prints.
+// preset menu's walk of the user's folder, with the built-in presets it lacks where
+// the menu would list them) that --list-presets prints.
 
 #include "RenderPresets.h"
 
@@ -37,25 +37,34 @@ juce::File userPresetFolder()
     return StateDocument::fileFromPath (folder);   // settings text that is no absolute path names no folder
 }
 
-/** Every preset by name, each once: the user's preset folder as the preset menu
-    lists it, then the built-in presets it holds none of, in the built-in set's
-    order. A name counts once whatever its case, as the first that has it. */
+/** Every preset by name, each once, in the preset menu's order: the user's
+    preset folder as the menu lists it, and the built-in presets it holds none
+    of where the menu would list them. A name counts once whatever its case, as
+    the first that has it. */
 std::vector<PresetByName> presetsByName (const juce::File& folder)
 {
     std::vector<PresetByName> presets;
-    const auto add = [&presets] (PresetByName preset)
+    const auto isListed = [&presets] (const juce::String& name)
     {
-        const auto sameName = [&preset] (const PresetByName& p) { return p.name.equalsIgnoreCase (preset.name); };
-        if (std::none_of (presets.begin(), presets.end(), sameName))
-            presets.push_back (std::move (preset));
+        return std::any_of (presets.begin(), presets.end(),
+                            [&name] (const PresetByName& p) { return p.name.equalsIgnoreCase (name); });
     };
 
     if (folder != juce::File())
         for (const auto& listed : presetsInMenuOrder (listPresetTree (folder)))
-            add ({ listed.path, listed.entry.file });
+            if (! isListed (listed.path))
+                presets.push_back ({ listed.path, listed.entry.file });
 
     for (const auto& factory : factoryPresets)
-        add ({ presetDisplayName (factory), {}, &factory });
+    {
+        const auto name = presetDisplayName (factory);
+        if (isListed (name))
+            continue;
+
+        const auto after = std::find_if (presets.begin(), presets.end(),
+                                         [&name] (const PresetByName& p) { return menuListsPathBefore (name, p.name); });
+        presets.insert (after, { name, {}, &factory });
+    }
 
     return presets;
 }
@@ -129,8 +138,8 @@ juce::String listPresetsText()
     const auto folder = userPresetFolder();
     const auto shown = folder != juce::File() ? folder.getFullPathName() : juce::String ("no preset folder");
     return "preset folder: " + shown + "\n"
-           "presets by name, as the preset menu lists the folder, then those that only the built-in set holds,\n"
-           "marked (built-in):\n"
+           "presets by name in the preset menu's order; those that only the built-in set holds are marked\n"
+           "(built-in):\n"
            + presetLines (presetsByName (folder));
 }
 } // namespace tolwisp::render

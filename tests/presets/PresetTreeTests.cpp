@@ -64,6 +64,22 @@ TEST_F (PresetTreeWalk, EachRealFolderOnceLinksToPresetsAsThemAndNothingUnusable
     EXPECT_EQ (tree.presets[1].realPath, realPresetFilePath (deep));
 }
 
+TEST_F (PresetTreeWalk, PathOrderIsTheOrderTheWalkLists)
+{
+    // The factory set and names where case, numbers and folders meet.
+    juce::StringArray paths;
+    for (const auto& preset : factoryPresets)
+        paths.add (juce::String (preset.subFolder).replaceCharacter ('\\', '/') + "/" + preset.name);
+    paths.addArray ({ "take 10", "Take 2", "take 2", "Zed/Sub/Low", "Zed/Top", "zed/Two", "Qor/2 Zed", "Qor/10 Abc" });
+
+    for (const auto& path : paths)
+        writeText (presets.getChildFile (path + presetFileExtension), presetText (-10));
+
+    std::vector<juce::String> sorted (paths.begin(), paths.end());
+    std::stable_sort (sorted.begin(), sorted.end(), menuListsPathBefore);
+    EXPECT_EQ (juce::StringArray (sorted.data(), (int) sorted.size()).joinIntoString (", "), listed());
+}
+
 TEST_F (PresetTreeWalk, GoesNoDeeperThanTheBound)
 {
     auto folder = presets;

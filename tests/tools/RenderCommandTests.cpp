@@ -832,11 +832,11 @@ TEST_F (RenderCommand, PresetsAreListedOnceInTheMenusOrderAndEveryListedNameIsTa
         if (line.startsWith ("  "))
             listed.add (line.substring (2));
 
-    // The menu's own walk of the folder, then the one factory preset the folder lacks.
+    // The menu's own walk of the folder, and the one factory preset the folder lacks where the menu had it.
     juce::StringArray expected;
     for (const auto& preset : tolwisp::presetsInMenuOrder (tolwisp::listPresetTree (presets)))
         expected.add (preset.path);
-    expected.add ("Drums/Whip it (built-in)");
+    expected.insert (expected.indexOf ("Drums/Trans God") + 1, "Drums/Whip it (built-in)");
     EXPECT_EQ (listed.joinIntoString ("\n"), expected.joinIntoString ("\n"));
     EXPECT_EQ ((int) factoryPresets.size() + 1, listed.size()) << "each name once, the link followed once";
     EXPECT_LT (listed.indexOf ("Drums/Kick/Big Mom"), listed.indexOf ("Drums/Do it harder")) << "sub-folders first";
