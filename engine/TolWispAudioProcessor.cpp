@@ -98,7 +98,7 @@ juce::AudioProcessorValueTreeState::ParameterLayout TolWispAudioProcessor::creat
                 std::make_unique<Float> (id (KNEE_ID), KNEE_NAME, linearRange (0.0f, 1.92f, 0.001f), 0.0f),
                 std::make_unique<Float> (id (ATTACK_ID), ATTACK_NAME, rangeWithCentre (0.0f, 250.0f, 0.001f, 30.0f), 10.0f),
                 std::make_unique<Float> (id (RELEASE_ID), RELEASE_NAME, rangeWithCentre (0.0f, 2500.0f, 0.01f, 300.0f), 100.0f),
-                std::make_unique<Float> (id (HOLD_ID), HOLD_NAME, linearRange (0.0f, 50.0f, 0.01f), 0.0f),
+                std::make_unique<Float> (id (HOLD_ID), HOLD_NAME, linearRange (0.0f, lockTimeMaximumMs, 0.01f), 0.0f),
                 std::make_unique<Float> (id (DIODE_ID), DIODE_NAME, linearRange (-1.0f, -0.4f, 0.01f), -0.7f),
                 std::make_unique<Float> (id (FILTER_FREQ_ID), FILTER_FREQ_NAME, rangeWithCentre (15.0f, 20000.0f, 0.1f, 1000.0f), 15.0f),
                 std::make_unique<Bool> (id (FEEDBACK_ID), FEEDBACK_NAME, false),
@@ -252,7 +252,7 @@ void TolWispAudioProcessor::setRatio (float sliderPosition)
 
 void TolWispAudioProcessor::setLockTime (float sliderPosition)
 {
-    store (lockTimeMs, timeTaper (sliderPosition, 50.0f));
+    store (lockTimeMs, timeTaper (sliderPosition, lockTimeMaximumMs));
     raise (settingsDirty);
     raise (lockTimeDirty);
 }
@@ -362,7 +362,7 @@ void TolWispAudioProcessor::setDiode (float k)
 void TolWispAudioProcessor::setFilterFrequency (float hz)
 {
     store (sideChainFilterFreq, hz);
-    store (sideChainFilterOn, hz >= 15.1f);
+    store (sideChainFilterOn, hz >= keyFilterOnFromHz);
     raise (filterCoefficientsDirty);
     raise (rampsDirty);
 }
@@ -478,7 +478,7 @@ void TolWispAudioProcessor::refreshAllParameters()
     else
         setLookAhead (links.lookAheadOn.value);
 
-    const float lookAheadPosition = timeToDisplayedPosition (links.lookAheadTime.value, 20.0f);
+    const float lookAheadPosition = timeToDisplayedPosition (links.lookAheadTime.value, lookAheadMaximumMs);
     snap.lookAheadPosition = std::trunc (lookAheadPosition * 100.0f) / 100.0f;
     if (auto* slider = linkedControl (links.lookAheadTime))
     {
@@ -524,7 +524,7 @@ void TolWispAudioProcessor::prepareToPlay (double sampleRate, int maximumBlockSi
     if (getSampleRate() != sampleRate)
         setRateAndBufferSizeDetails (sampleRate, maximumBlockSize);
 
-    const int newLength = (int) (float) std::round (2.0 * sampleRate * 20.0 / 1000.0);
+    const int newLength = (int) (float) std::round (2.0 * sampleRate * (double) lookAheadMaximumMs / 1000.0);
     const bool lengthChanged = newLength != lookAheadLength;
 
     for (auto& channel : lookAheadLine.channels)
