@@ -2,7 +2,7 @@
 // and the per-sample parameter-ramp advance they share.
 
 #include "SampleKernels.h"
-#include "TolWispAudioProcessor.h"
+#include "ParameterRamps.h"
 
 // The kernels work through a block in chunks of up to chunkLength samples. Per
 // chunk the ramps run first (one advance per sample while any runs, their values
@@ -14,98 +14,6 @@
 
 namespace tolwisp
 {
-namespace
-{
-    /** One sample of the look-ahead ramp, which moves the delay in whole samples;
-        true on arrival, where the ramp stops. */
-    inline bool stepLookAheadRamp (TolWispAudioProcessor& p) noexcept
-    {
-        auto& ramp = p.lookAheadRamp;
-        ramp.current += ramp.step;
-        p.lookAheadSamples = (int) std::round (ramp.current);
-        const float reached = (float) p.lookAheadSamples;
-        const float target = (float) ramp.target;
-
-        if (--ramp.remaining > 0 && ! (ramp.rising ? reached >= target : target >= reached))
-            return false;
-
-        p.lookAheadSamples = ramp.target;
-        ramp.current = target;
-        ramp.active.store (false, std::memory_order_relaxed);
-        return true;
-    }
-}
-
-// Defined here so the kernels, which call it once per sample while ramps run, inline it.
-void TolWispAudioProcessor::advanceParameterRamps() noexcept
-{
-    if (powerRampRunning)
-    {
-        const auto advancePower = [] (auto& ramp)
-        {
-            if (ramp.powerFlag && ramp.advance())
-                ramp.powerFlag = false;
-        };
-
-        if (onTarget.load (std::memory_order_relaxed))
-        {
-            advancePower (mainInputRamp);
-            advancePower (detectorGainRamp);
-            advancePower (outputRamp);
-            advancePower (masterRamp);
-            advancePower (wetDryRamp);
-        }
-        else
-        {
-            advancePower (wetDryRamp);
-            advancePower (outputRamp);
-            advancePower (masterRamp);
-            advancePower (detectorGainRamp);
-            advancePower (mainInputRamp);
-        }
-
-        if (! (mainInputRamp.powerFlag || detectorGainRamp.powerFlag || outputRamp.powerFlag
-               || masterRamp.powerFlag || wetDryRamp.powerFlag))
-        {
-            processingActive.exchange (onTarget.load());
-            powerRampRunning = false;
-        }
-
-        return;
-    }
-
-    bool anyActive = false;
-    const auto advanceRamp = [&anyActive] (auto& ramp)
-    {
-        if (! ramp.active.load (std::memory_order_relaxed))
-            return false;
-
-        if (ramp.advance())
-            ramp.active.store (false, std::memory_order_relaxed);
-        else
-            anyActive = true;
-
-        return true;
-    };
-
-    advanceRamp (mainInputRamp);
-    advanceRamp (detectorGainRamp);
-    advanceRamp (outputRamp);
-    advanceRamp (masterRamp);
-
-    // The kernels follow the threshold sample by sample with the block's ratio and knee.
-    if (advanceRamp (thresholdRamp))
-        gainComputer.thresholdNorm.store (thresholdRamp.current, std::memory_order_relaxed);
-
-    if (lookAheadRamp.active.load (std::memory_order_relaxed) && ! stepLookAheadRamp (*this))
-        anyActive = true;
-
-    advanceRamp (wetDryRamp);
-
-    if (! anyActive)
-        rampsRunning = false;
-}
-
 namespace
 {
     constexpr int chunkLength = 128;
@@ -151,12 +59,7 @@ namespace
     //==========================================================================
     /** The ramp values of the samples of one chunk. While ramps run, entry i holds
         sample i (after that sample's advance); otherwise entry 0 holds them all. */
-    struct ChunkRamps
-    {
-        float gIn[chunkLength], gDet[chunkLength], gOut[chunkLength], wet[chunkLength], dry[chunkLength],
-              gM[chunkLength], threshold[chunkLength];
-        int lookAhead[chunkLength];
-    };
+    using ChunkRamps = RampValues<chunkLength>;
 
     template <bool moving, typename Value>
     inline Value at (const Value* values, int i) noexcept
@@ -165,66 +68,6 @@ namespace
             return values[i];
         else
             return values[0];
-    }
-
-    inline void recordRamps (const TolWispAudioProcessor& p, ChunkRamps& r, int i) noexcept
-    {
-        r.gIn[i] = p.mainInputRamp.current;
-        r.gDet[i] = p.detectorGainRamp.current;
-        r.gOut[i] = p.outputRamp.current;
-        r.wet[i] = p.wetDryRamp.current;
-        r.dry[i] = p.wetDryRamp.dryCurrent;
-        r.gM[i] = p.masterRamp.current;
-        r.threshold[i] = p.gainComputer.thresholdNorm.load (std::memory_order_relaxed);
-        r.lookAhead[i] = p.lookAheadSamples;
-    }
-
-    /** One ramp through the n samples of a chunk: record (i) keeps its value after
-        sample i's advance, fill (i) the value it rests at from sample i on. Returns
-        whether it still runs. */
-    template <typename Ramp, typename Record, typename Fill>
-    inline bool advanceOver (Ramp& ramp, int n, Record&& record, Fill&& fill) noexcept
-    {
-        int i = 0;
-        bool running = ramp.active.load (std::memory_order_relaxed);
-
-        for (; running && i < n; ++i)
-        {
-            if (ramp.advance())
-            {
-                ramp.active.store (false, std::memory_order_relaxed);
-                running = false;
-            }
-
-            record (i);
-        }
-
-        if (i < n)
-            fill (i);
-
-        return running;
-    }
-
-    /** values[from, n) = value, the value read once (a store to values could alias it). */
-    inline void fillWith (float* values, int from, int n, float value) noexcept
-    {
-        std::fill (values + from, values + n, value);
-    }
-
-    /** The look-ahead ramp through a chunk, as advanceParameterRamps steps it. */
-    inline bool advanceLookAheadOver (TolWispAudioProcessor& p, int* values, int n) noexcept
-    {
-        int i = 0;
-        bool running = p.lookAheadRamp.active.load (std::memory_order_relaxed);
-
-        for (; running && i < n; ++i)
-        {
-            running = ! stepLookAheadRamp (p);
-            values[i] = p.lookAheadSamples;
-        }
-
-        std::fill (values + i, values + n, int { p.lookAheadSamples });
-        return running;
     }
 
     template <bool moving>
@@ -242,85 +85,19 @@ namespace
                     if (p.rampsRunning)
                         p.advanceParameterRamps();
 
-                    recordRamps (p, r, i);
+                    r.record (p, i);
                 }
 
                 return;
             }
 
-            bool anyActive = false;
-            const auto plain = [&] (ParameterRamp& ramp, float* values)
-            {
-                int from = 0;
-
-                if (ramp.active.load (std::memory_order_relaxed))
-                {
-                    const auto run = ramp.advanceFor (n, [values] (int i, float value) { values[i] = value; });
-                    from = run.samples;
-
-                    if (run.arrived)
-                        ramp.active.store (false, std::memory_order_relaxed);
-                    else
-                        anyActive = true;
-                }
-
-                fillWith (values, from, n, ramp.current);
-            };
-
-            plain (p.mainInputRamp, r.gIn);
-            plain (p.detectorGainRamp, r.gDet);
-            plain (p.outputRamp, r.gOut);
-            plain (p.masterRamp, r.gM);
-
-            auto& threshold = p.thresholdRamp;
-            const bool thresholdMoved = threshold.active.load (std::memory_order_relaxed);
-            plain (threshold, r.threshold);
-
-            if (thresholdMoved)
-                p.gainComputer.thresholdNorm.store (threshold.current, std::memory_order_relaxed);
-            else
-                std::fill (r.threshold, r.threshold + n, p.gainComputer.thresholdNorm.load (std::memory_order_relaxed));
-
-            anyActive |= advanceLookAheadOver (p, r.lookAhead, n);
-
-            auto& wetDry = p.wetDryRamp;
-            anyActive |= advanceOver (wetDry, n, [&] (int i) { r.wet[i] = wetDry.current; r.dry[i] = wetDry.dryCurrent; },
-                                      [&] (int from)
-                                      {
-                                          fillWith (r.wet, from, n, wetDry.current);
-                                          fillWith (r.dry, from, n, wetDry.dryCurrent);
-                                      });
-
-            if (! anyActive)
-                p.rampsRunning = false;
+            advanceRampsOver (p, n, r);
         }
         else
         {
             juce::ignoreUnused (n);
-            recordRamps (p, r, 0);
+            r.record (p, 0);
         }
-    }
-
-    /** The audition kernels never read the threshold: a threshold ramp that ends
-        within the block lands at its start, as stepping it would leave it. */
-    inline void landUnheardThreshold (TolWispAudioProcessor& p, int numSamples) noexcept
-    {
-        auto& ramp = p.thresholdRamp;
-
-        if (p.powerRampRunning || ! ramp.active.load (std::memory_order_relaxed) || ramp.remaining > numSamples)
-            return;
-
-        ramp.current = ramp.getTarget();
-        ramp.remaining = 0;
-        ramp.active.store (false, std::memory_order_relaxed);
-        p.gainComputer.thresholdNorm.store (ramp.current, std::memory_order_relaxed);
-
-        const bool others = p.mainInputRamp.active.load (std::memory_order_relaxed) || p.detectorGainRamp.active.load (std::memory_order_relaxed)
-                         || p.outputRamp.active.load (std::memory_order_relaxed) || p.masterRamp.active.load (std::memory_order_relaxed)
-                         || p.wetDryRamp.active.load (std::memory_order_relaxed) || p.lookAheadRamp.active.load (std::memory_order_relaxed);
-
-        if (! others)
-            p.rampsRunning = false;
     }
 
     /** The curve per sample of a chunk whose ramps run (the threshold may move),

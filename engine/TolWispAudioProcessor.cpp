@@ -3,6 +3,7 @@
 // around the kernels.
 
 #include "TolWispAudioProcessor.h"
+#include "ParameterRamps.h"
 #include "SampleKernels.h"
 #include "SideChainFilter.h"
 #include "TolWispAudioProcessorEditor.h"
@@ -60,10 +61,6 @@ namespace
     }
 
     void raise (std::atomic<bool>& flag) noexcept { flag.exchange (true); }
-
-    /** Takes a raised flag down. A plain load first: the exchange is a locked
-        instruction, and the flags are rarely up. */
-    bool takeDown (std::atomic<bool>& flag) noexcept { return flag.load (std::memory_order_relaxed) && flag.exchange (false); }
 
     template <typename T>
     void store (std::atomic<T>& field, T value) noexcept { field.exchange (value); }
@@ -148,8 +145,6 @@ TolWispAudioProcessor::TolWispAudioProcessor()
     store (sideChainKey, 0);
     store (inputToDetectorOnly, false);
     store (settingsDirty, false);
-    for (auto* ramp : { &mainInputRamp, &detectorGainRamp, &outputRamp, &masterRamp })
-        ramp->rising = true;
 
     loadDefaultState();
 }
@@ -382,25 +377,17 @@ void TolWispAudioProcessor::setOnOff (bool on)
 
     if (on)
     {
-        wetDryRamp.target.exchange (wetOn.load());
-        wetDryRamp.dryTarget.exchange (dryOn.load());
-        mainInputRamp.target.exchange (mainInputGainOn.load());
-        detectorGainRamp.target.exchange (detectorGainOn.load());
-        outputRamp.target.exchange (outputGainOn.load());
-        masterRamp.target.exchange (masterGainOn.load());
+        aimGainRamps (*this, { mainInputGainOn.load(), detectorGainOn.load(), outputGainOn.load(), masterGainOn.load(),
+                               wetOn.load(), dryOn.load() });
         store (processingActive, true);
     }
     else
     {
-        wetDryRamp.target.exchange (0.0f);
-        wetDryRamp.dryTarget.exchange (1.0f);
-        for (auto* ramp : { &mainInputRamp, &detectorGainRamp, &outputRamp, &masterRamp })
-            ramp->target.exchange (1.0f);
+        aimGainRamps (*this, switchedOffTargets);
     }
 
-    for (auto* ramp : { &mainInputRamp, &detectorGainRamp, &outputRamp, &thresholdRamp,
-                        static_cast<ParameterRamp*> (&wetDryRamp), &masterRamp })
-        store (ramp->active, false);
+    // A ramp in progress stops where it is; the look-ahead ramp goes on.
+    forEachValueRamp (*this, [] (auto& ramp) { store (ramp.active, false); });
 
     raise (powerTransitionArmed);
     raise (rampsDirty);
@@ -596,66 +583,6 @@ void TolWispAudioProcessor::rebuildSideChainFilters() noexcept
         *sideChainFilters[ch].coefficients = coefficients;
 }
 
-void TolWispAudioProcessor::prepareParameterRamps (int numSamples)
-{
-    const float n = (float) numSamples;
-    store (rampsDirty, false);
-
-    if (powerTransitionArmed.load())
-    {
-        for (auto* ramp : { &mainInputRamp, &detectorGainRamp, &outputRamp, &masterRamp })
-            if (ramp->prepareStep (n))
-                ramp->powerFlag = rampsRunning = true;
-
-        store (powerTransitionArmed, false);
-
-        if (wetDryRamp.prepareStep (n))
-            wetDryRamp.powerFlag = rampsRunning = true;
-
-        for (auto* ramp : { &mainInputRamp, &detectorGainRamp, &outputRamp, &masterRamp,
-                            static_cast<ParameterRamp*> (&wetDryRamp) })
-            if (ramp->powerFlag)
-                powerRampRunning = true;
-    }
-
-    for (auto* ramp : { &mainInputRamp, &detectorGainRamp, &outputRamp, &masterRamp,
-                        static_cast<ParameterRamp*> (&wetDryRamp), &thresholdRamp })
-    {
-        if (! takeDown (ramp->dirty))
-            continue;
-
-        // A plain store: the flag publishes nothing (step and count are the audio thread's own).
-        if (ramp->prepareStep (n))
-        {
-            ramp->active.store (true, std::memory_order_relaxed);
-            rampsRunning = true;
-        }
-    }
-
-    if (takeDown (lookAheadDirty))
-    {
-        // Computed in double and bounded before the conversion, so no stored time can
-        // push the read position outside the line.
-        const double wanted = std::round ((double) lookAheadMs.load() * getSampleRate() / 1000.0);
-        auto& ramp = lookAheadRamp;
-        ramp.target = wanted < (double) lookAheadLength ? juce::jmax (0, (int) juce::jmax (0.0, wanted)) : lookAheadLength - 1;
-        ramp.step = (float) (ramp.target - lookAheadSamples) / (10.0f * n);
-
-        if (ramp.step != 0.0f)
-        {
-            ramp.rising = ! (ramp.step < 0.0f);
-            ramp.remaining = 10 * numSamples;
-            ramp.active.store (true, std::memory_order_relaxed);
-            rampsRunning = true;
-        }
-    }
-
-    if (takeDown (filterCoefficientsDirty))
-        rebuildSideChainFilters();
-}
-
-// advanceParameterRamps lives with the kernels (SampleKernels.cpp), which call it per sample.
-
 //==============================================================================
 void TolWispAudioProcessor::processPoweredOff (juce::AudioBuffer<float>& buffer) noexcept
 {
@@ -730,7 +657,12 @@ void TolWispAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce
     applySettingsChanges();
 
     if (rampsDirty.load())
+    {
         prepareParameterRamps (numSamples);
+
+        if (takeDown (filterCoefficientsDirty))
+            rebuildSideChainFilters();
+    }
 
     if (modeChanged.load())
     {

@@ -100,6 +100,13 @@ struct MeterMailboxes
     std::atomic<float> meterGainMins[2] { { gainReset }, { gainReset } };
 };
 
+/** Takes a raised flag down. A plain load first: the exchange is a locked
+    instruction, and the flags are rarely up. */
+inline bool takeDown (std::atomic<bool>& flag) noexcept
+{
+    return flag.load (std::memory_order_relaxed) && flag.exchange (false);
+}
+
 class TolWispAudioProcessor;
 using BlockProcessFn = void (*) (TolWispAudioProcessor&, juce::AudioBuffer<float>&);
 using ChannelGainFn = float (*) (TolWispAudioProcessor&, juce::AudioBuffer<float>&, int channel, int sample);
@@ -174,7 +181,9 @@ public:
     void applyProcessMode();
     void refreshAllParameters();
 
-    // Block processing helpers, audio thread.
+    // The ramps, audio thread (ParameterRamps.cpp): each announced change becomes a
+    // ramp over the block at its start; the kernels step them through their chunks,
+    // and through an on/off transition sample by sample with advanceParameterRamps.
     void prepareParameterRamps (int numSamples);
     void advanceParameterRamps() noexcept;
 
