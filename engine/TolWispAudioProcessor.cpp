@@ -587,18 +587,9 @@ void TolWispAudioProcessor::rebuildSideChainFilters() noexcept
 void TolWispAudioProcessor::processPoweredOff (juce::AudioBuffer<float>& buffer) noexcept
 {
     const int numSamples = buffer.getNumSamples();
-    const bool feedMeters = editorOpen.load (std::memory_order_relaxed) && ! editorResizing.load (std::memory_order_relaxed);
+    const bool feedMeters = metersWanted();
+    // No level in, none out, and the gain the mix has come to rest at.
     const float gainCandidate = wetDryRamp.current + wetDryRamp.dryCurrent;
-
-    const auto feed = [this, gainCandidate] (int ch)
-    {
-        if (meters.meterInputPeaks[ch].load (std::memory_order_relaxed) < 0.0f)
-            meters.meterInputPeaks[ch].exchange (0.0f);
-        if (meters.meterGainMins[ch].load (std::memory_order_relaxed) > gainCandidate)
-            meters.meterGainMins[ch].exchange (gainCandidate);
-        if (meters.meterOutputPeaks[ch].load (std::memory_order_relaxed) < 0.0f)
-            meters.meterOutputPeaks[ch].exchange (0.0f);
-    };
 
     if (processMode.load (std::memory_order_relaxed) >= modeLookAhead)
     {
@@ -616,12 +607,11 @@ void TolWispAudioProcessor::processPoweredOff (juce::AudioBuffer<float>& buffer)
                 samples[i] = line.delayRing[w];
 
                 if (feedMeters)
-                    feed (ch);
+                    meters.feed (ch, 0.0f, gainCandidate, 0.0f);
 
                 line.delayRing[w] = x;
                 line.keyRing[w] = (filterOn ? keyFilter.processSample (sideChainFilters[ch], ch, 0.0f) : 0.0f) * detectorGainRamp.current;
-                line.writePos = (w + 1) % length;
-                line.readPos = (line.writePos + (unsigned) lookAheadSamples) % length;
+                advanceRingPositions (line.writePos, line.readPos, (unsigned) lookAheadSamples, length);
             }
         }
         return;
@@ -630,7 +620,7 @@ void TolWispAudioProcessor::processPoweredOff (juce::AudioBuffer<float>& buffer)
     if (feedMeters)
         for (int i = 0; i < numSamples; ++i)
             for (int ch = 0; ch < blockChannelCount; ++ch)
-                feed (ch);
+                meters.feed (ch, 0.0f, gainCandidate, 0.0f);
 }
 
 void TolWispAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)

@@ -98,6 +98,28 @@ struct MeterMailboxes
     std::atomic<float> meterInputPeaks[2] { { levelReset }, { levelReset } };
     std::atomic<float> meterOutputPeaks[2] { { levelReset }, { levelReset } };
     std::atomic<float> meterGainMins[2] { { gainReset }, { gainReset } };
+
+    /** One sample's candidates for channel ch. A plain compare first: the exchange
+        is a locked instruction, and most samples change nothing. */
+    void feed (int ch, float input, float gain, float output) noexcept
+    {
+        raisePeak (meterInputPeaks[ch], input);
+        lowerGain (meterGainMins[ch], gain);
+        raisePeak (meterOutputPeaks[ch], output);
+    }
+
+private:
+    static void raisePeak (std::atomic<float>& box, float candidate) noexcept
+    {
+        if (candidate > box.load (std::memory_order_relaxed))
+            box.exchange (candidate);
+    }
+
+    static void lowerGain (std::atomic<float>& box, float candidate) noexcept
+    {
+        if (box.load (std::memory_order_relaxed) > candidate)
+            box.exchange (candidate);
+    }
 };
 
 /** Takes a raised flag down. A plain load first: the exchange is a locked
@@ -282,6 +304,11 @@ public:
     float savedEditorHeight = 421.0f;
     std::atomic<bool> editorOpen { false };
     std::atomic<bool> editorResizing { false };
+    /** The audio thread feeds the meters only while the editor shows them. */
+    bool metersWanted() const noexcept
+    {
+        return editorOpen.load (std::memory_order_relaxed) && ! editorResizing.load (std::memory_order_relaxed);
+    }
     std::atomic<int> meterChannelCount { 0 };
     MeterMailboxes meters;
     float graphRangeDb = -60.0f;
