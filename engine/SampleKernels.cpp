@@ -57,14 +57,9 @@ namespace
             forEachChannel<channels> ([&] (auto ch)
             {
                 if constexpr (feedback)
-                {
-                    const float fedBack = (det.channelGain[ch] * level[ch][i]) * gOut;
-                    det.feedbackGain[ch] = det.smooth (curveGain<true> (curveAt<moving> (cc, i), fedBack), ch);
-                }
+                    det.computeChannelGainFeedback (curveAt<moving> (cc, i), level[ch][i], gOut, ch);
                 else
-                {
-                    det.channelGain[ch] = det.smooth (gain[ch][i], ch);
-                }
+                    det.computeChannelGain (gain[ch][i], ch);
 
                 const float x = samples[ch][i];
                 const float xIn = x * gIn;
@@ -75,7 +70,7 @@ namespace
                     p.meters.feed (ch, b.inputShowsKey ? level[ch][i] : std::abs (xIn), det.channelGain[ch] * w + d, std::abs (y));
 
                 if constexpr (feedback)
-                    det.channelGain[ch] = det.feedbackGain[ch];
+                    det.handOverFeedbackGain (ch);
             });
         }
 
@@ -233,15 +228,17 @@ namespace
                     if constexpr (decltype (filterOn)::value)
                         scratch[ch][i] = filter[ch].step (b.keyIn[ch][start + i], s1[ch], s2[ch]);
 
+                    // The look-ahead detector hears the level before the output gain.
                     if constexpr (feedback)
                     {
                         gain[ch][i] = det.channelGain[ch];
-                        det.feedbackGain[ch] = det.smooth (curveGain<true> (curveAt<moving> (cc, i), det.channelGain[ch] * level[ch][i]), ch);
-                        det.channelGain[ch] = det.feedbackGain[ch];
+                        det.computeChannelGainFeedback (curveAt<moving> (cc, i), level[ch][i], 1.0f, ch);
+                        det.handOverFeedbackGain (ch);
                     }
                     else
                     {
-                        gain[ch][i] = det.channelGain[ch] = det.smooth (gain[ch][i], ch);
+                        det.computeChannelGain (gain[ch][i], ch);
+                        gain[ch][i] = det.channelGain[ch];
                     }
                 });
             }
@@ -442,35 +439,6 @@ namespace
         else if (p.blockChannelCount == 1)
             kernel (std::integral_constant<int, 1>{}, p, buffer);
     }
-
-    /** The key of channel ch at sample i, through the channel's filter while it is on. */
-    inline float filteredKey (TolWispAudioProcessor& p, int ch, int i) noexcept
-    {
-        const float key = p.keyChannels[ch][i];
-
-        if (! p.sideChainFilterOn.load (std::memory_order_relaxed))
-            return key;
-
-        return p.keyFilter.processSample (p.sideChainFilters[ch], ch, key);
-    }
-}
-
-//==============================================================================
-float computeChannelGain (TolWispAudioProcessor& p, juce::AudioBuffer<float>& buffer, int ch, int i) noexcept
-{
-    const float key = filteredKey (p, ch, i);
-    p.keyLevel[ch] = std::abs (p.detectorGainRamp.current * key);
-    p.channelGain[ch] = p.gainComputer.detectorEntry (p.gainComputer, p.keyLevel[ch], ch);
-    return buffer.getReadPointer (ch)[i];
-}
-
-float computeChannelGainFeedback (TolWispAudioProcessor& p, juce::AudioBuffer<float>& buffer, int ch, int i) noexcept
-{
-    const float key = filteredKey (p, ch, i);
-    p.keyLevel[ch] = std::abs (p.detectorGainRamp.current * key);
-    float fedBack = (p.channelGain[ch] * p.keyLevel[ch]) * p.outputRamp.current;
-    p.feedbackGain[ch] = p.gainComputer.detectorEntry (p.gainComputer, fedBack, ch);
-    return buffer.getReadPointer (ch)[i];
 }
 
 void processSamplesDirect (TolWispAudioProcessor& p, juce::AudioBuffer<float>& buffer) noexcept

@@ -112,7 +112,6 @@ TolWispAudioProcessor::TolWispAudioProcessor()
                           .withOutput ("Output", juce::AudioChannelSet::stereo(), true)
                           .withInput ("Sidechain", juce::AudioChannelSet::stereo(), false)),
       blockProcessFn (&processSamplesDirect),
-      gainComputerFn (&computeChannelGain),
       parameters (*this, nullptr, parametersStateId, createParameterLayout()),
       inputListener     (parameters.getParameter (INPUT_ID),       [this] (float v) { setInputGain (v); }),
       outputListener    (parameters.getParameter (OUTPUT_ID),      [this] (float v) { setOutputGain (v); }),
@@ -419,8 +418,6 @@ void TolWispAudioProcessor::applyProcessMode()
         case modeLookAheadAudition: blockProcessFn = &processSamplesLookAheadAudition; break;
         default:                    blockProcessFn = &processSamplesDirect; break;
     }
-
-    gainComputerFn = feedbackOn.load() != 0 ? &computeChannelGainFeedback : &computeChannelGain;
 }
 
 bool TolWispAudioProcessor::onMessageThread() const

@@ -131,7 +131,6 @@ inline bool takeDown (std::atomic<bool>& flag) noexcept
 
 class TolWispAudioProcessor;
 using BlockProcessFn = void (*) (TolWispAudioProcessor&, juce::AudioBuffer<float>&);
-using ChannelGainFn = float (*) (TolWispAudioProcessor&, juce::AudioBuffer<float>&, int channel, int sample);
 
 //==============================================================================
 class TolWispAudioProcessor : public juce::AudioProcessor
@@ -254,9 +253,8 @@ public:
     // Processing mode.
     std::atomic<int> processMode { modeNormal };
     BlockProcessFn blockProcessFn;
-    ChannelGainFn gainComputerFn;
     int keyBusIndex = 0;
-    bool feedbackActive = false;
+    bool feedbackActive = false;   // the kernels' detector step, chosen with the mode: the feedback loop or plain
 
     // Channel counts.
     int processChannelCount = 0;   // min(2, main input channels), set in prepareToPlay

@@ -6,7 +6,7 @@
 #pragma once
 
 #include "ChunkedRamps.h"
-#include "GainSmoother.h"
+#include "GainComputer.h"
 #include "KeyFilterState.h"
 
 namespace tolwisp
@@ -142,7 +142,9 @@ namespace
             body (std::integral_constant<int, 1> {});
     }
 
-    /** The detector's running state over one chunk in locals: kept in the block
+    /** The detector's running state over one chunk in locals, and its per-sample
+        gain path on them: computeChannelGain (plain) or computeChannelGainFeedback
+        (through gainThenSmooth), each ending in smoothGain. Kept in the block
         state, each sample's gain would wait for a store and a load of the one
         before, twice (the smoother and the channel gain). */
     template <int channels>
@@ -176,9 +178,38 @@ namespace
             });
         }
 
-        float smooth (float target, int ch) noexcept
+        /** The envelope step of channel ch. */
+        [[gnu::always_inline]] float smoothGain (float target, int ch) noexcept
         {
-            return smoothStep (target, smoothed[ch], hold[ch], attackCoef, releaseCoef, holdSamples);
+            return GainSmoother::smoothGain (target, smoothed[ch], hold[ch], attackCoef, releaseCoef, holdSamples);
+        }
+
+        /** The static gain of a level, then the envelope. This is the feedback loop's
+            form: each sample waits for the gain of the one before, so the curve takes
+            the short-chain logarithm. */
+        [[gnu::always_inline]] float gainThenSmooth (const CurveRegisters& curve, float level, int ch) noexcept
+        {
+            return smoothGain (curveGain<true> (curve, level), ch);
+        }
+
+        /** Plain detection: the channel's gain from the static gain of its level,
+            which the chunk computed ahead for every sample in a vector loop. */
+        [[gnu::always_inline]] void computeChannelGain (float staticGain, int ch) noexcept
+        {
+            channelGain[ch] = smoothGain (staticGain, ch);
+        }
+
+        /** Feedback detection: the detector hears the level times the gain in use
+            times outputGain; the new gain waits in feedbackGain for the hand-over. */
+        [[gnu::always_inline]] void computeChannelGainFeedback (const CurveRegisters& curve, float level, float outputGain, int ch) noexcept
+        {
+            feedbackGain[ch] = gainThenSmooth (curve, (channelGain[ch] * level) * outputGain, ch);
+        }
+
+        /** The feedback hand-over: the gain computed at a sample applies from the next. */
+        [[gnu::always_inline]] void handOverFeedbackGain (int ch) noexcept
+        {
+            channelGain[ch] = feedbackGain[ch];
         }
     };
 } // namespace
