@@ -13,7 +13,7 @@ namespace tolwisp
 struct RampMotion
 {
     float step = 0.0f;
-    int remaining = 0;     // samples left: the ramp lands on the target after exactly n
+    int remaining = 0;     // samples left: the ramp lands on the target after n at the latest
     bool rising = true;    // end test: value >= target, else target >= value
 
     /** What stepping a ramp through a run of samples did. */
@@ -44,8 +44,10 @@ struct RampMotion
     }
 
     /** Counts one sample of the motion (left holds the samples left): true when the
-        ramp ends there. Summing the step in floats can fall a hair short of the
-        target after n samples, so the count ends the ramp on time as well as the end test. */
+        ramp ends there, where the caller lands it exactly on the target. Summing the
+        step in floats drifts: a sum that reaches the target early is ended by the end
+        test (so the ramp never passes it), one that falls short after n samples by the
+        count (so it is never late). */
     static bool endsAt (int& left, float value, float target, bool up) noexcept
     {
         return --left <= 0 || hasArrived (value, target, up);
