@@ -1,6 +1,6 @@
-// The ramps at a block start (prepareParameterRamps), per sample through an on/off
-// transition (advanceParameterRamps) and the threshold's landing in the audition
-// kernels. Outside a transition the kernels step them through each chunk
+// The ramps at a block start (prepareParameterRamps), per sample in a chunk with an
+// on/off transition (advanceParameterRamps) and the threshold's landing in the
+// audition kernels. Outside a transition the kernels step them through each chunk
 // (advanceRampsOver, ParameterRamps.h).
 
 #include "ParameterRamps.h"
@@ -50,6 +50,7 @@ void TolWispAudioProcessor::prepareParameterRamps (int numSamples)
 
 void TolWispAudioProcessor::advanceParameterRamps() noexcept
 {
+    // After a transition that ended within the chunk: one sample of the chunk stepper.
     if (! powerRampRunning)
     {
         RampValues<1> unused;
