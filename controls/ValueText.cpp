@@ -13,9 +13,6 @@ namespace tolwisp
 {
 namespace
 {
-constexpr float lockTimeMaximum = 50.0f;
-constexpr float lookAheadMaximum = 20.0f;
-
 juce::String number (float v, int decimals)
 {
     return juce::String ((double) v, decimals, false);
@@ -101,7 +98,7 @@ juce::String styleTextFromValue (double value)
 
 juce::String filterFreqToText (float v)
 {
-    if (v < 15.1f)
+    if (v < keyFilterOnFromHz)
         return "OFF";
     const float a = std::abs (v);
     if (a < 1000.0f) return number (v, 1) + " Hz";
@@ -121,12 +118,12 @@ juce::String mixTextFromValue (double value)
 
 juce::String holdTextFromValue (double position)
 {
-    return taperedTimeText (position, lockTimeMaximum);
+    return taperedTimeText (position, lockTimeMaximumMs);
 }
 
 juce::String lookAheadTextFromValue (double position)
 {
-    return taperedTimeText (position, lookAheadMaximum);
+    return taperedTimeText (position, lookAheadMaximumMs);
 }
 
 double inputValueFromText (juce::Slider& control, const juce::String& text) { return typedAsIs (control, text, "dB"); }
@@ -180,12 +177,12 @@ double filterValueFromText (juce::Slider& control, const juce::String& text)
 
 double holdValueFromText (juce::Slider& control, const juce::String& text)
 {
-    return taperedTimeFromText (control, text, lockTimeMaximum);
+    return taperedTimeFromText (control, text, lockTimeMaximumMs);
 }
 
 double lookAheadValueFromText (juce::Slider& control, const juce::String& text)
 {
-    return taperedTimeFromText (control, text, lookAheadMaximum);
+    return taperedTimeFromText (control, text, lookAheadMaximumMs);
 }
 
 double ratioValueFromText (juce::Slider& control, const juce::String& typed)

@@ -144,10 +144,10 @@ void TolWispAudioProcessorEditor::setUpControls()
     // Look-ahead switch: no parameter; its time lives in the processor.
     {
         auto& sw = g.lookAheadSwitch;
-        sw.setRange (0.0, 20.0, 0.01);
+        sw.setRange (0.0, lookAheadMaximumMs, 0.01);
         sw.attachToParameter (nullptr, {});
         const float stored = links.lookAheadTime.value;
-        const float position = timeToDisplayedPosition (stored, 20.0f);
+        const float position = timeToDisplayedPosition (stored, lookAheadMaximumMs);
         sw.resetValue = position;
         sw.setSliderStyle (juce::Slider::LinearHorizontal);
         sw.setTextBoxStyle (juce::Slider::NoTextBox, true, 0, 0);

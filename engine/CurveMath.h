@@ -30,8 +30,9 @@ inline float fromBits (std::uint32_t bits) noexcept
     return x;
 }
 
-/** log2 of a positive, normal, finite x, within about 2e-7 absolute. Branch-free,
-    so loops over it vectorise. */
+/** log2 of a positive, normal, finite x, within 2e-7 besides the rounding of the
+    float result (half a unit in its last place: 4e-6 at 120 octaves).
+    Branch-free, so loops over it vectorise. */
 inline float log2Of (float x) noexcept
 {
     const std::uint32_t bits = bitsOf (x);
@@ -54,7 +55,7 @@ inline float log2Of (float x) noexcept
     return ln * 1.4426950408889634f + e;
 }
 
-/** 2^e within about 2e-7 relative; e is clamped to [-126, 126]; exactly 1 at 0.
+/** 2^e within 2e-7 relative; e is clamped to [-126, 126]; exactly 1 at 0.
     Branch-free, so loops over it vectorise. */
 inline float exp2Of (float e) noexcept
 {
@@ -74,8 +75,8 @@ inline float exp2Of (float e) noexcept
 }
 //==============================================================================
 // Table-driven forms for the feedback loops, where each sample waits for the one
-// before: a table step and a cubic make a shorter dependency chain than the long
-// polynomials above, at the same accuracy.
+// before: a table step and a quadratic make a shorter dependency chain than the
+// long polynomials above, at the same accuracy (2e-7).
 struct Log2Table
 {
     std::array<float, 128> inverse {}, log2 {};   // 1 / c and log2 (c) at the centre c of each 1/128 of [1, 2)
@@ -108,7 +109,9 @@ inline const Exp2Table exp2Table;
 /** log2 x with a table step, in two parts whose sum it is: the exponent and the
     table entry (ready early), and the polynomial term (last on the chain), so a
     caller that scales the logarithm can keep one multiply-add after the
-    polynomial. x positive, normal and finite. */
+    polynomial. x positive, normal and finite. The parts' float sum is within 2e-7
+    of log2 x besides two roundings at the result's size (the early part's and
+    the sum's: one unit in the result's last place together). */
 struct Log2Parts
 {
     float early, late;
@@ -126,9 +129,9 @@ inline Log2Parts log2ShortParts (float x) noexcept
     return { exponent + log2Table.log2[j], p * r };
 }
 
-/** 2^(s / 64) with a table step, for a caller that has the exponent times 64 at
-    hand (a power of two folded into its own coefficients costs nothing on the
-    chain). s is clamped to [-8064, 8064]; exactly 1 at 0. */
+/** 2^(s / 64) within 2e-7 relative, with a table step, for a caller that has the
+    exponent times 64 at hand (a power of two folded into its own coefficients
+    costs nothing on the chain). s is clamped to [-8064, 8064]; exactly 1 at 0. */
 inline float exp2ShortOf64ths (float s) noexcept
 {
     s = s < 8064.0f ? s : 8064.0f;

@@ -16,12 +16,6 @@ float GainSmoother::coefficientFor (float ms, float sampleRate, float k) noexcep
     return std::exp (k / (ms * sampleRate * 0.001f));
 }
 
-float GainSmoother::smoothGain (float& g, int& ch) noexcept
-{
-    return smoothStep (g, smoothedGain[ch], holdCounter[ch], attackCoef, releaseCoef,
-                       holdSamples.load (std::memory_order_relaxed));
-}
-
 void GainSmoother::setAttackTime (float ms, float sampleRate) noexcept
 {
     attackCoef = coefficientFor (ms, sampleRate, diode);
@@ -101,15 +95,9 @@ void CurveCoefficients::setThreshold (float t) noexcept
 }
 
 //==============================================================================
-GainComputer::GainComputer() noexcept : detectorEntry (&GainComputer::gainThenSmooth)
+GainComputer::GainComputer() noexcept
 {
     rebuildCurve();
-}
-
-float GainComputer::gainThenSmooth (GainComputer& c, float& level, int& channel) noexcept
-{
-    float g = c.staticGainCurve (level);
-    return c.smoother.smoothGain (g, channel);
 }
 
 void GainComputer::setRatio (float ratio) noexcept

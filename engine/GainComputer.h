@@ -141,12 +141,11 @@ inline float curveGain (const CurveRegisters& c, float x) noexcept
     domain (1 = 0 dBFS, 0 = -96 dBFS), followed by the GainSmoother.
     Threshold, ratio and knee are inputs written on any thread (the threshold by
     its ramp on the audio thread); the audio thread derives one consistent set of
-    curve coefficients from them at block start. */
+    curve coefficients from them at block start. The kernels run the per-sample
+    gain path on copies of the curve and the smoother in registers
+    (kernels/KernelRegisters.h). */
 struct GainComputer
 {
-    using Entry = float (*) (GainComputer&, float& level, int& channel);
-
-    Entry detectorEntry;
     std::atomic<float> thresholdNorm { 1.0f };
     std::atomic<float> curveRatio { 1.0f };
     std::atomic<float> knee { 0.0f };
@@ -156,7 +155,7 @@ struct GainComputer
 
     GainComputer() noexcept;
 
-    static float gainThenSmooth (GainComputer& computer, float& level, int& channel) noexcept;
+    /** The static gain for a level with the block's curve. */
     float staticGainCurve (float level) const noexcept { return curveGain (curve.registers(), level); }
 
     /** Any thread: store an input; the next block start derives the curve from it. */

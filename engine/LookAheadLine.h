@@ -8,6 +8,26 @@
 
 namespace tolwisp
 {
+/** (a + b) mod n for a < n: one compare in place of a division on the per-sample
+    path; anything else still takes the remainder. */
+inline unsigned wrapSum (unsigned a, unsigned b, unsigned n) noexcept
+{
+    const unsigned sum = a + b;
+
+    if (sum < n)
+        return sum;
+
+    return b < n ? sum - n : sum % n;
+}
+
+/** The ring positions after a sample of a line of `length`: the write position
+    moves on by one, the read position runs `lookAhead` ahead of it. */
+inline void advanceRingPositions (unsigned& writePos, unsigned& readPos, unsigned lookAhead, unsigned length) noexcept
+{
+    writePos = wrapSum (writePos, 1u, length);
+    readPos = wrapSum (writePos, lookAhead, length);
+}
+
 /** One fade of the queue: from start by slope per sample over length samples, to
     target at ring position end. The fields of one fade sit together: the
     scheduler reaches them through one pointer. */

@@ -1,624 +1,26 @@
-// The block kernels of every processing mode (plain, feedback, audition, look-ahead)
-// and the per-sample parameter-ramp advance they share.
+// The block kernels of every processing mode (plain, feedback, audition, look-ahead),
+// each a sequence of stages whose layers live in kernels/.
 
 #include "SampleKernels.h"
-#include "TolWispAudioProcessor.h"
+#include "kernels/ChunkedCurve.h"
+#include "kernels/ChunkedRamps.h"
+#include "kernels/KernelRegisters.h"
+#include "kernels/LookAheadFadeScheduler.h"
 
 // The kernels work through a block in chunks of up to chunkLength samples. Per
-// chunk the ramps run first (one advance per sample while any runs, their values
-// kept per sample), then the side-chain filters of both channels in one loop,
-// then what does not depend on the sample before (levels, and the static curve
-// unless the detector hears its own gain) as plain loops the compiler
-// vectorises, and last the serial part (smoother, look-ahead fade, mix, meters)
-// with its state in registers. The order of operations is the per-sample one.
+// chunk: the ramps (ChunkedRamps.h: each through the chunk while any runs, sample
+// by sample in an on/off transition, their values kept per sample); the curve
+// (ChunkedCurve.h); the side-chain filters of both channels in one loop; then what
+// does not depend on the sample before (levels, and the static gains unless the
+// detector hears its own gain) as plain loops the compiler vectorises; last the
+// serial part with its state in registers (KernelRegisters.h): the detector, the
+// look-ahead fade (LookAheadFadeScheduler.h), the mix and the meters. The order
+// of operations is the per-sample one.
 
 namespace tolwisp
 {
 namespace
 {
-    /** One sample of the look-ahead ramp, which moves the delay in whole samples;
-        true on arrival, where the ramp stops. */
-    inline bool stepLookAheadRamp (TolWispAudioProcessor& p) noexcept
-    {
-        auto& ramp = p.lookAheadRamp;
-        ramp.current += ramp.step;
-        p.lookAheadSamples = (int) std::round (ramp.current);
-        const float reached = (float) p.lookAheadSamples;
-        const float target = (float) ramp.target;
-
-        if (--ramp.remaining > 0 && ! (ramp.rising ? reached >= target : target >= reached))
-            return false;
-
-        p.lookAheadSamples = ramp.target;
-        ramp.current = target;
-        ramp.active.store (false, std::memory_order_relaxed);
-        return true;
-    }
-}
-
-// Defined here so the kernels, which call it once per sample while ramps run, inline it.
-void TolWispAudioProcessor::advanceParameterRamps() noexcept
-{
-    if (powerRampRunning)
-    {
-        const auto advancePower = [] (auto& ramp)
-        {
-            if (ramp.powerFlag && ramp.advance())
-                ramp.powerFlag = false;
-        };
-
-        if (onTarget.load (std::memory_order_relaxed))
-        {
-            advancePower (mainInputRamp);
-            advancePower (detectorGainRamp);
-            advancePower (outputRamp);
-            advancePower (masterRamp);
-            advancePower (wetDryRamp);
-        }
-        else
-        {
-            advancePower (wetDryRamp);
-            advancePower (outputRamp);
-            advancePower (masterRamp);
-            advancePower (detectorGainRamp);
-            advancePower (mainInputRamp);
-        }
-
-        if (! (mainInputRamp.powerFlag || detectorGainRamp.powerFlag || outputRamp.powerFlag
-               || masterRamp.powerFlag || wetDryRamp.powerFlag))
-        {
-            processingActive.exchange (onTarget.load());
-            powerRampRunning = false;
-        }
-
-        return;
-    }
-
-    bool anyActive = false;
-    const auto advanceRamp = [&anyActive] (auto& ramp)
-    {
-        if (! ramp.active.load (std::memory_order_relaxed))
-            return false;
-
-        if (ramp.advance())
-            ramp.active.store (false, std::memory_order_relaxed);
-        else
-            anyActive = true;
-
-        return true;
-    };
-
-    advanceRamp (mainInputRamp);
-    advanceRamp (detectorGainRamp);
-    advanceRamp (outputRamp);
-    advanceRamp (masterRamp);
-
-    // The kernels follow the threshold sample by sample with the block's ratio and knee.
-    if (advanceRamp (thresholdRamp))
-        gainComputer.thresholdNorm.store (thresholdRamp.current, std::memory_order_relaxed);
-
-    if (lookAheadRamp.active.load (std::memory_order_relaxed) && ! stepLookAheadRamp (*this))
-        anyActive = true;
-
-    advanceRamp (wetDryRamp);
-
-    if (! anyActive)
-        rampsRunning = false;
-}
-
-namespace
-{
-    constexpr int chunkLength = 128;
-
-    inline bool metersWanted (const TolWispAudioProcessor& p) noexcept
-    {
-        return p.editorOpen.load (std::memory_order_relaxed) && ! p.editorResizing.load (std::memory_order_relaxed);
-    }
-
-    inline void raisePeak (std::atomic<float>& box, float candidate) noexcept
-    {
-        if (candidate > box.load (std::memory_order_relaxed))
-            box.exchange (candidate);
-    }
-
-    inline void lowerGain (std::atomic<float>& box, float candidate) noexcept
-    {
-        if (box.load (std::memory_order_relaxed) > candidate)
-            box.exchange (candidate);
-    }
-
-    inline void feedMeters (TolWispAudioProcessor& p, int ch, float input, float gain, float output) noexcept
-    {
-        raisePeak (p.meters.meterInputPeaks[ch], input);
-        lowerGain (p.meters.meterGainMins[ch], gain);
-        raisePeak (p.meters.meterOutputPeaks[ch], output);
-    }
-
-    /** (a + b) mod n for a < n: one compare in place of a division on the per-sample
-        path; anything else still takes the remainder. */
-    inline unsigned wrapSum (unsigned a, unsigned b, unsigned n) noexcept
-    {
-        const unsigned sum = a + b;
-
-        if (sum < n)
-            return sum;
-
-        return b < n ? sum - n : sum % n;
-    }
-
-    inline int nextSlot (int slot, int n) noexcept { return (int) wrapSum ((unsigned) slot, 1u, (unsigned) n); }
-
-    //==========================================================================
-    /** The ramp values of the samples of one chunk. While ramps run, entry i holds
-        sample i (after that sample's advance); otherwise entry 0 holds them all. */
-    struct ChunkRamps
-    {
-        float gIn[chunkLength], gDet[chunkLength], gOut[chunkLength], wet[chunkLength], dry[chunkLength],
-              gM[chunkLength], threshold[chunkLength];
-        int lookAhead[chunkLength];
-    };
-
-    template <bool moving, typename Value>
-    inline Value at (const Value* values, int i) noexcept
-    {
-        if constexpr (moving)
-            return values[i];
-        else
-            return values[0];
-    }
-
-    inline void recordRamps (const TolWispAudioProcessor& p, ChunkRamps& r, int i) noexcept
-    {
-        r.gIn[i] = p.mainInputRamp.current;
-        r.gDet[i] = p.detectorGainRamp.current;
-        r.gOut[i] = p.outputRamp.current;
-        r.wet[i] = p.wetDryRamp.current;
-        r.dry[i] = p.wetDryRamp.dryCurrent;
-        r.gM[i] = p.masterRamp.current;
-        r.threshold[i] = p.gainComputer.thresholdNorm.load (std::memory_order_relaxed);
-        r.lookAhead[i] = p.lookAheadSamples;
-    }
-
-    /** One ramp through the n samples of a chunk: record (i) keeps its value after
-        sample i's advance, fill (i) the value it rests at from sample i on. Returns
-        whether it still runs. */
-    template <typename Ramp, typename Record, typename Fill>
-    inline bool advanceOver (Ramp& ramp, int n, Record&& record, Fill&& fill) noexcept
-    {
-        int i = 0;
-        bool running = ramp.active.load (std::memory_order_relaxed);
-
-        for (; running && i < n; ++i)
-        {
-            if (ramp.advance())
-            {
-                ramp.active.store (false, std::memory_order_relaxed);
-                running = false;
-            }
-
-            record (i);
-        }
-
-        if (i < n)
-            fill (i);
-
-        return running;
-    }
-
-    /** values[from, n) = value, the value read once (a store to values could alias it). */
-    inline void fillWith (float* values, int from, int n, float value) noexcept
-    {
-        std::fill (values + from, values + n, value);
-    }
-
-    /** The look-ahead ramp through a chunk, as advanceParameterRamps steps it. */
-    inline bool advanceLookAheadOver (TolWispAudioProcessor& p, int* values, int n) noexcept
-    {
-        int i = 0;
-        bool running = p.lookAheadRamp.active.load (std::memory_order_relaxed);
-
-        for (; running && i < n; ++i)
-        {
-            running = ! stepLookAheadRamp (p);
-            values[i] = p.lookAheadSamples;
-        }
-
-        std::fill (values + i, values + n, int { p.lookAheadSamples });
-        return running;
-    }
-
-    template <bool moving>
-    inline void runRamps (TolWispAudioProcessor& p, ChunkRamps& r, int n) noexcept
-    {
-        if constexpr (moving)
-        {
-            // An on/off transition couples the ramps (their order, the end of the
-            // transition): sample by sample. Otherwise each ramp is on its own and
-            // runs through the chunk in a short loop of its own, with the same values.
-            if (p.powerRampRunning)
-            {
-                for (int i = 0; i < n; ++i)
-                {
-                    if (p.rampsRunning)
-                        p.advanceParameterRamps();
-
-                    recordRamps (p, r, i);
-                }
-
-                return;
-            }
-
-            bool anyActive = false;
-            const auto plain = [&] (ParameterRamp& ramp, float* values)
-            {
-                int from = 0;
-
-                if (ramp.active.load (std::memory_order_relaxed))
-                {
-                    const auto run = ramp.advanceFor (n, [values] (int i, float value) { values[i] = value; });
-                    from = run.samples;
-
-                    if (run.arrived)
-                        ramp.active.store (false, std::memory_order_relaxed);
-                    else
-                        anyActive = true;
-                }
-
-                fillWith (values, from, n, ramp.current);
-            };
-
-            plain (p.mainInputRamp, r.gIn);
-            plain (p.detectorGainRamp, r.gDet);
-            plain (p.outputRamp, r.gOut);
-            plain (p.masterRamp, r.gM);
-
-            auto& threshold = p.thresholdRamp;
-            const bool thresholdMoved = threshold.active.load (std::memory_order_relaxed);
-            plain (threshold, r.threshold);
-
-            if (thresholdMoved)
-                p.gainComputer.thresholdNorm.store (threshold.current, std::memory_order_relaxed);
-            else
-                std::fill (r.threshold, r.threshold + n, p.gainComputer.thresholdNorm.load (std::memory_order_relaxed));
-
-            anyActive |= advanceLookAheadOver (p, r.lookAhead, n);
-
-            auto& wetDry = p.wetDryRamp;
-            anyActive |= advanceOver (wetDry, n, [&] (int i) { r.wet[i] = wetDry.current; r.dry[i] = wetDry.dryCurrent; },
-                                      [&] (int from)
-                                      {
-                                          fillWith (r.wet, from, n, wetDry.current);
-                                          fillWith (r.dry, from, n, wetDry.dryCurrent);
-                                      });
-
-            if (! anyActive)
-                p.rampsRunning = false;
-        }
-        else
-        {
-            juce::ignoreUnused (n);
-            recordRamps (p, r, 0);
-        }
-    }
-
-    /** The audition kernels never read the threshold: a threshold ramp that ends
-        within the block lands at its start, as stepping it would leave it. */
-    inline void landUnheardThreshold (TolWispAudioProcessor& p, int numSamples) noexcept
-    {
-        auto& ramp = p.thresholdRamp;
-
-        if (p.powerRampRunning || ! ramp.active.load (std::memory_order_relaxed) || ramp.remaining > numSamples)
-            return;
-
-        ramp.current = ramp.getTarget();
-        ramp.remaining = 0;
-        ramp.active.store (false, std::memory_order_relaxed);
-        p.gainComputer.thresholdNorm.store (ramp.current, std::memory_order_relaxed);
-
-        const bool others = p.mainInputRamp.active.load (std::memory_order_relaxed) || p.detectorGainRamp.active.load (std::memory_order_relaxed)
-                         || p.outputRamp.active.load (std::memory_order_relaxed) || p.masterRamp.active.load (std::memory_order_relaxed)
-                         || p.wetDryRamp.active.load (std::memory_order_relaxed) || p.lookAheadRamp.active.load (std::memory_order_relaxed);
-
-        if (! others)
-            p.rampsRunning = false;
-    }
-
-    /** The curve per sample of a chunk whose ramps run (the threshold may move),
-        else the block's set. */
-    struct ChunkCurve
-    {
-        float lowerLin[chunkLength], upperLin[chunkLength], b[chunkLength], c[chunkLength], aboveOffset[chunkLength];
-        CurveRegisters fixed;
-    };
-
-// The loops over the curve run in the widest vectors the machine has; without FMA
-// the arithmetic, and so the result, is the same in every width. Not under
-// ThreadSanitizer: the clones' resolvers run before it is set up and crash.
-#if defined (__x86_64__) && defined (__GNUC__) && ! defined (__clang__) && ! defined (__SANITIZE_THREAD__)
- #define TOLWISP_WIDEST_VECTORS __attribute__ ((target_clones ("avx2", "default")))
-#else
- #define TOLWISP_WIDEST_VECTORS
-#endif
-
-    template <bool soft>
-    inline void curvesPerSample (const CurveCoefficients& curve, const float* threshold, ChunkCurve& cc, int n) noexcept
-    {
-        for (int i = 0; i < n; ++i)
-        {
-            const auto regs = curve.registersFor<soft> (threshold[i]);
-            cc.lowerLin[i] = regs.lowerLin;
-            cc.upperLin[i] = regs.upperLin;
-            cc.b[i] = regs.b;
-            cc.c[i] = regs.c;
-            cc.aboveOffset[i] = regs.aboveOffset;
-        }
-    }
-
-    TOLWISP_WIDEST_VECTORS
-    void curvesPerSample (const CurveCoefficients& curve, const float* threshold, ChunkCurve& cc, int n) noexcept
-    {
-        if (curve.softKnee())
-            curvesPerSample<true> (curve, threshold, cc, n);
-        else
-            curvesPerSample<false> (curve, threshold, cc, n);
-    }
-
-    template <bool moving>
-    inline void prepareCurve (const CurveCoefficients& curve, const ChunkRamps& r, ChunkCurve& cc, int n) noexcept
-    {
-        cc.fixed = curve.registers();
-
-        if constexpr (moving)
-            curvesPerSample (curve, r.threshold, cc, n);
-        else
-            juce::ignoreUnused (r, n);
-    }
-
-    template <bool moving>
-    inline CurveRegisters curveAt (const ChunkCurve& cc, int i) noexcept
-    {
-        if constexpr (moving)
-            return { cc.lowerLin[i], cc.upperLin[i], cc.fixed.a, cc.b[i], cc.c[i], cc.fixed.aboveScale, cc.aboveOffset[i] };
-        else
-            return juce::ignoreUnused (i), cc.fixed;
-    }
-
-    /** The threshold the ramp reached at the end of a chunk becomes the curve's. */
-    template <bool moving>
-    inline void settleThreshold (CurveCoefficients& curve, const ChunkRamps& r, int n) noexcept
-    {
-        if constexpr (moving)
-        {
-            if (r.threshold[n - 1] != curve.thresholdNorm)
-                curve.setThreshold (r.threshold[n - 1]);
-        }
-        else
-        {
-            juce::ignoreUnused (curve, r, n);
-        }
-    }
-
-    /** gain[i] = curve (level[i]): independent per sample, vectorised. */
-    TOLWISP_WIDEST_VECTORS
-    void staticGainsFixed (const CurveRegisters& c, const float* level, float* gain, int n) noexcept
-    {
-        for (int i = 0; i < n; ++i)
-            gain[i] = curveGain (c, level[i]);
-    }
-
-    TOLWISP_WIDEST_VECTORS
-    void staticGainsPerSample (const ChunkCurve& cc, const float* level, float* gain, int n) noexcept
-    {
-        for (int i = 0; i < n; ++i)
-            gain[i] = curveGain (CurveRegisters { cc.lowerLin[i], cc.upperLin[i], cc.fixed.a, cc.b[i], cc.c[i],
-                                                  cc.fixed.aboveScale, cc.aboveOffset[i] }, level[i]);
-    }
-
-    template <bool moving>
-    inline void staticGains (const ChunkCurve& cc, const float* level, float* gain, int n) noexcept
-    {
-        if constexpr (moving)
-            staticGainsPerSample (cc, level, gain, n);
-        else
-            staticGainsFixed (cc.fixed, level, gain, n);
-    }
-
-    //==========================================================================
-    struct Biquad
-    {
-        float b0 = 1.0f, b1 = 0.0f, b2 = 0.0f, a1 = 0.0f, a2 = 0.0f;
-
-        Biquad() = default;
-
-        explicit Biquad (const juce::dsp::IIR::Filter<float>& filter) noexcept
-        {
-            // getFilterOrder()'s test, (size - 1) / 2 == 2, inline: that call is out of line.
-            if (filter.coefficients != nullptr && (filter.coefficients->coefficients.size() - 1) / 2 == 2)
-            {
-                const float* c = filter.coefficients->getRawCoefficients();
-                b0 = c[0]; b1 = c[1]; b2 = c[2]; a1 = c[3]; a2 = c[4];
-            }
-        }
-
-        // juce::dsp::IIR::Filter's second-order step, operation for operation.
-        float step (float input, float& lv1, float& lv2) const noexcept
-        {
-            const float output = (input * b0) + lv1;
-            lv1 = (input * b1) - (output * a1) + lv2;
-            lv2 = (input * b2) - (output * a2);
-            return output;
-        }
-    };
-
-    /** What every kernel keeps of the processor over one block: the channel
-        pointers and the side-chain filters. The audition kernels need no more. The
-        key pointers and the filter state are read where the processor keeps them:
-        copied in one wide load, they would wait for the narrow stores that
-        processBlock and the block before have just made. */
-    template <int channels>
-    struct KeyState
-    {
-        TolWispAudioProcessor& p;
-        float* out[std::size_t (channels)];
-        const float* const* keyIn;
-        const int numSamples;
-        const bool filterOn, meters;
-        Biquad filter[std::size_t (channels)];
-        float* lv1;
-        float* lv2;
-
-        KeyState (TolWispAudioProcessor& proc, juce::AudioBuffer<float>& buffer) noexcept
-            : p (proc),
-              keyIn (proc.keyChannels),
-              numSamples (buffer.getNumSamples()),
-              filterOn (proc.sideChainFilterOn.load (std::memory_order_relaxed)),
-              meters (metersWanted (proc)),
-              lv1 (proc.keyFilter.lv1),
-              lv2 (proc.keyFilter.lv2)
-        {
-            for (int ch = 0; ch < channels; ++ch)
-            {
-                out[ch] = buffer.getWritePointer (ch);
-
-                // Only a running filter reads its coefficients.
-                if (filterOn)
-                    filter[ch] = Biquad (proc.sideChainFilters[ch]);
-            }
-        }
-
-        KeyState (const KeyState&) = delete;
-        KeyState& operator= (const KeyState&) = delete;
-
-        /** The keys of samples [start, start + n): through both filters in one loop
-            while the filter is on, else straight from the key bus. */
-        void keys (int start, int n, float (&scratch)[std::size_t (channels)][chunkLength], const float* (&key)[std::size_t (channels)]) noexcept
-        {
-            if (! filterOn)
-            {
-                for (int ch = 0; ch < channels; ++ch)
-                    key[ch] = keyIn[ch] + start;
-                return;
-            }
-
-            float s1[std::size_t (channels)], s2[std::size_t (channels)];
-            for (int ch = 0; ch < channels; ++ch)
-            {
-                s1[ch] = lv1[ch];
-                s2[ch] = lv2[ch];
-            }
-
-            for (int i = 0; i < n; ++i)
-                for (int ch = 0; ch < channels; ++ch)
-                    scratch[ch][i] = filter[ch].step (keyIn[ch][start + i], s1[ch], s2[ch]);
-
-            for (int ch = 0; ch < channels; ++ch)
-            {
-                lv1[ch] = s1[ch];
-                lv2[ch] = s2[ch];
-                key[ch] = scratch[ch];
-            }
-        }
-    };
-
-    /** The key state plus what the compressing kernels keep: the smoother's state
-        and the per-channel gains. */
-    template <int channels>
-    struct BlockState : KeyState<channels>
-    {
-        const bool editorOpen, inputShowsKey;
-        float smoothed[std::size_t (channels)];
-        int hold[std::size_t (channels)];
-        const float attackCoef, releaseCoef;
-        const int holdSamples;
-        float channelGain[std::size_t (channels)], feedbackGain[std::size_t (channels)], keyLevel[std::size_t (channels)];
-
-        BlockState (TolWispAudioProcessor& proc, juce::AudioBuffer<float>& buffer) noexcept
-            : KeyState<channels> (proc, buffer),
-              editorOpen (proc.editorOpen.load (std::memory_order_relaxed)),
-              inputShowsKey (proc.inputMonitorShowsKey.load (std::memory_order_relaxed)),
-              attackCoef (proc.gainComputer.smoother.attackCoef),
-              releaseCoef (proc.gainComputer.smoother.releaseCoef),
-              holdSamples (proc.gainComputer.smoother.holdSamples.load (std::memory_order_relaxed))
-        {
-            const auto& smoother = proc.gainComputer.smoother;
-
-            for (int ch = 0; ch < channels; ++ch)
-            {
-                smoothed[ch] = smoother.smoothedGain[ch];
-                hold[ch] = smoother.holdCounter[ch];
-                channelGain[ch] = proc.channelGain[ch];
-                feedbackGain[ch] = proc.feedbackGain[ch];
-                keyLevel[ch] = proc.keyLevel[ch];
-            }
-        }
-
-        ~BlockState()
-        {
-            auto& proc = this->p;
-            auto& smoother = proc.gainComputer.smoother;
-
-            for (int ch = 0; ch < channels; ++ch)
-            {
-                smoother.smoothedGain[ch] = smoothed[ch];
-                smoother.holdCounter[ch] = hold[ch];
-                proc.channelGain[ch] = channelGain[ch];
-                proc.feedbackGain[ch] = feedbackGain[ch];
-                proc.keyLevel[ch] = keyLevel[ch];
-            }
-        }
-    };
-
-    /** Runs body (ch) for each channel with ch a compile-time constant, so that
-        per-channel locals indexed by it stay in registers. */
-    template <int channels, typename Body>
-    [[gnu::always_inline]] inline void forEachChannel (Body&& body) noexcept
-    {
-        body (std::integral_constant<int, 0> {});
-
-        if constexpr (channels == 2)
-            body (std::integral_constant<int, 1> {});
-    }
-
-    /** The detector's running state over one chunk in locals: kept in the block
-        state, each sample's gain would wait for a store and a load of the one
-        before, twice (the smoother and the channel gain). */
-    template <int channels>
-    struct DetectorRegisters
-    {
-        float smoothed[std::size_t (channels)], channelGain[std::size_t (channels)], feedbackGain[std::size_t (channels)];
-        int hold[std::size_t (channels)];
-        const float attackCoef, releaseCoef;
-        const int holdSamples;
-
-        explicit DetectorRegisters (const BlockState<channels>& b) noexcept
-            : attackCoef (b.attackCoef), releaseCoef (b.releaseCoef), holdSamples (b.holdSamples)
-        {
-            forEachChannel<channels> ([&] (auto ch)
-            {
-                smoothed[ch] = b.smoothed[ch];
-                hold[ch] = b.hold[ch];
-                channelGain[ch] = b.channelGain[ch];
-                feedbackGain[ch] = b.feedbackGain[ch];
-            });
-        }
-
-        void storeTo (BlockState<channels>& b) const noexcept
-        {
-            forEachChannel<channels> ([&] (auto ch)
-            {
-                b.smoothed[ch] = smoothed[ch];
-                b.hold[ch] = hold[ch];
-                b.channelGain[ch] = channelGain[ch];
-                b.feedbackGain[ch] = feedbackGain[ch];
-            });
-        }
-
-        float smooth (float target, int ch) noexcept
-        {
-            return smoothStep (target, smoothed[ch], hold[ch], attackCoef, releaseCoef, holdSamples);
-        }
-    };
-
     //==========================================================================
     template <int channels, bool feedback, bool moving>
     void directChunk (BlockState<channels>& b, int start, int n) noexcept
@@ -655,14 +57,9 @@ namespace
             forEachChannel<channels> ([&] (auto ch)
             {
                 if constexpr (feedback)
-                {
-                    const float fedBack = (det.channelGain[ch] * level[ch][i]) * gOut;
-                    det.feedbackGain[ch] = det.smooth (curveGain<true> (curveAt<moving> (cc, i), fedBack), ch);
-                }
+                    det.computeChannelGainFeedback (curveAt<moving> (cc, i), level[ch][i], gOut, ch);
                 else
-                {
-                    det.channelGain[ch] = det.smooth (gain[ch][i], ch);
-                }
+                    det.computeChannelGain (gain[ch][i], ch);
 
                 const float x = samples[ch][i];
                 const float xIn = x * gIn;
@@ -670,10 +67,10 @@ namespace
                 samples[ch][i] = y;
 
                 if (b.meters)
-                    feedMeters (p, ch, b.inputShowsKey ? level[ch][i] : std::abs (xIn), det.channelGain[ch] * w + d, std::abs (y));
+                    p.meters.feed (ch, b.inputShowsKey ? level[ch][i] : std::abs (xIn), det.channelGain[ch] * w + d, std::abs (y));
 
                 if constexpr (feedback)
-                    det.channelGain[ch] = det.feedbackGain[ch];
+                    det.handOverFeedbackGain (ch);
             });
         }
 
@@ -725,7 +122,7 @@ namespace
         if (b.meters)
             for (int i = 0; i < n; ++i)
                 for (int ch = 0; ch < channels; ++ch)
-                    feedMeters (p, ch, 0.0f, at<moving> (r.dry, i) + at<moving> (r.wet, i), std::abs (b.out[ch][start + i]));
+                    p.meters.feed (ch, 0.0f, at<moving> (r.dry, i) + at<moving> (r.wet, i), std::abs (b.out[ch][start + i]));
     }
 
     template <int channels>
@@ -743,148 +140,6 @@ namespace
             else
                 auditionChunk<channels, false> (b, start, n);
         }
-    }
-
-    //==========================================================================
-    /** A channel's fade queue over one chunk: the rings through plain pointers and
-        the positions in locals, so that no store to a ring makes the compiler
-        reload them (a float store may alias any float member of the line). */
-    struct FadeState
-    {
-        float* gainRing;
-        FadeSegment* segments;
-        unsigned writePos, readPos;
-        int queueRead, queueWrite, segStep;
-        bool rampActive;
-        float lookAheadGain;
-
-        explicit FadeState (LookAheadChannel& line) noexcept
-            : gainRing (line.gainRing.data()), segments (line.segments.data()),
-              writePos (line.writePos), readPos (line.readPos), queueRead (line.queueRead), queueWrite (line.queueWrite),
-              segStep (line.segStep), rampActive (line.rampActive), lookAheadGain (line.lookAheadGain)
-        {
-        }
-
-        void storeTo (LookAheadChannel& line) const noexcept
-        {
-            line.writePos = writePos;
-            line.readPos = readPos;
-            line.queueRead = queueRead;
-            line.queueWrite = queueWrite;
-            line.segStep = segStep;
-            line.rampActive = rampActive;
-            line.lookAheadGain = lookAheadGain;
-        }
-    };
-
-    // The look-ahead fade scheduler, inlined into the look-ahead kernel.
-    [[gnu::always_inline]] inline void scheduleLookAheadGain (FadeState& line, int n, int la, float g) noexcept
-    {
-        const int w = (int) line.writePos;
-        const int r = (int) line.readPos;
-        const float out = line.lookAheadGain;
-        float* ring = line.gainRing;
-
-        ring[r] = g;
-
-        if (la <= 0)
-        {
-            line.lookAheadGain = ring[w];
-            return;
-        }
-
-        const int previous = r == 0 ? n - 1 : r - 1;
-
-        if (ring[previous] > g)
-        {
-            const int qr = line.queueRead;
-            const int qw = line.queueWrite;
-            const int count = qw - qr + (qw < qr ? n : 0);
-            const auto distanceTo = [r, n] (int from) { const int len = r - from; return len > 0 ? len : len + n; };
-            bool replaced = false;
-            int slot = qr;
-
-            for (int j = 0; j <= count; ++j, slot = nextSlot (slot, n))
-            {
-                float m, startGain;
-                int length;
-
-                if (j == 0)
-                {
-                    m = (g - out) / (float) (la + 1);
-                    startGain = out;
-                    length = la;
-                }
-                else
-                {
-                    const int p0 = line.segments[(size_t) (slot == 0 ? n - 1 : slot - 1)].end;
-                    length = distanceTo (p0);
-                    startGain = ring[p0];
-                    m = (g - startGain) / (float) length;
-                }
-
-                if (auto& segment = line.segments[(size_t) slot]; segment.slope > m)
-                {
-                    if (j == 0)
-                        line.segStep = 0;
-
-                    segment.start = startGain;
-                    segment.length = length;
-                    segment.slope = m;
-                    line.queueWrite = slot;
-                    segment.end = r;
-                    segment.target = g;
-                    line.rampActive = true;
-                    replaced = true;
-                    break;
-                }
-            }
-
-            if (! replaced && line.rampActive)
-            {
-                const int p0 = line.segments[(size_t) qw].end;
-                const int length = distanceTo (p0);
-                const int next = nextSlot (qw, n);
-                line.queueWrite = next;
-                auto& segment = line.segments[(size_t) next];
-                segment.end = r;
-                segment.start = ring[p0];
-                segment.slope = (g - ring[p0]) / (float) length;
-                segment.target = g;
-                segment.length = length;
-            }
-        }
-
-        if (line.rampActive)
-        {
-            const int k = line.queueRead;
-            auto& segment = line.segments[(size_t) k];
-
-            if (line.segStep < segment.length)
-            {
-                const float v = (float) (line.segStep + 1) * segment.slope + segment.start;
-
-                if (ring[w] > v)
-                    ring[w] = v;
-
-                line.lookAheadGain = ring[w];
-                ++line.segStep;
-            }
-            else
-            {
-                line.lookAheadGain = segment.target;
-                segment.slope = 0.0f;
-                line.segStep = 0;
-
-                if (line.queueRead == line.queueWrite)
-                    line.rampActive = false;
-                else
-                    line.queueRead = nextSlot (k, n);
-            }
-        }
-
-        if (! line.rampActive)
-            line.lookAheadGain = ring[w];
     }
 
     /** Samples one chunk may take without its detector reading a key that the same
@@ -973,15 +228,17 @@ namespace
                     if constexpr (decltype (filterOn)::value)
                         scratch[ch][i] = filter[ch].step (b.keyIn[ch][start + i], s1[ch], s2[ch]);
 
+                    // The look-ahead detector hears the level before the output gain.
                     if constexpr (feedback)
                     {
                         gain[ch][i] = det.channelGain[ch];
-                        det.feedbackGain[ch] = det.smooth (curveGain<true> (curveAt<moving> (cc, i), det.channelGain[ch] * level[ch][i]), ch);
-                        det.channelGain[ch] = det.feedbackGain[ch];
+                        det.computeChannelGainFeedback (curveAt<moving> (cc, i), level[ch][i], 1.0f, ch);
+                        det.handOverFeedbackGain (ch);
                     }
                     else
                     {
-                        gain[ch][i] = det.channelGain[ch] = det.smooth (gain[ch][i], ch);
+                        det.computeChannelGain (gain[ch][i], ch);
+                        gain[ch][i] = det.channelGain[ch];
                     }
                 });
             }
@@ -1040,13 +297,12 @@ namespace
                         keyLevel = std::abs (keyRing[wp]);
 
                         if (b.meters)
-                            feedMeters (p, ch, b.inputShowsKey ? keyLevel : std::abs (eIn), gLA * w + d, std::abs (y));
+                            p.meters.feed (ch, b.inputShowsKey ? keyLevel : std::abs (eIn), gLA * w + d, std::abs (y));
                     }
 
                     delayRing[wp] = x;
                     keyRing[wp] = keySample * gDet;
-                    fade.writePos = wrapSum (wp, 1u, length);
-                    fade.readPos = wrapSum (fade.writePos, (unsigned) la, length);
+                    advanceRingPositions (fade.writePos, fade.readPos, (unsigned) la, length);
                 }
             };
 
@@ -1132,7 +388,7 @@ namespace
                     out[ch][i] = y;
 
                     if (meters)
-                        feedMeters (p, ch, 0.0f, at<moving> (r.dry, i) + at<moving> (r.wet, i), std::abs (y));
+                        p.meters.feed (ch, 0.0f, at<moving> (r.dry, i) + at<moving> (r.wet, i), std::abs (y));
 
                     ring[ch][wp] = keySample * gDet;
                     writePos[ch] = wrapSum (wp, 1u, length);
@@ -1183,41 +439,6 @@ namespace
         else if (p.blockChannelCount == 1)
             kernel (std::integral_constant<int, 1>{}, p, buffer);
     }
-
-    /** The key of channel ch at sample i, through the channel's filter while it is on. */
-    inline float filteredKey (TolWispAudioProcessor& p, int ch, int i) noexcept
-    {
-        const float key = p.keyChannels[ch][i];
-
-        if (! p.sideChainFilterOn.load (std::memory_order_relaxed))
-            return key;
-
-        return p.keyFilter.processSample (p.sideChainFilters[ch], ch, key);
-    }
-}
-
-//==============================================================================
-float KeyFilterState::processSample (const juce::dsp::IIR::Filter<float>& filter, int ch, float input) noexcept
-{
-    return Biquad (filter).step (input, lv1[ch], lv2[ch]);
-}
-
-//==============================================================================
-float computeChannelGain (TolWispAudioProcessor& p, juce::AudioBuffer<float>& buffer, int ch, int i) noexcept
-{
-    const float key = filteredKey (p, ch, i);
-    p.keyLevel[ch] = std::abs (p.detectorGainRamp.current * key);
-    p.channelGain[ch] = p.gainComputer.detectorEntry (p.gainComputer, p.keyLevel[ch], ch);
-    return buffer.getReadPointer (ch)[i];
-}
-
-float computeChannelGainFeedback (TolWispAudioProcessor& p, juce::AudioBuffer<float>& buffer, int ch, int i) noexcept
-{
-    const float key = filteredKey (p, ch, i);
-    p.keyLevel[ch] = std::abs (p.detectorGainRamp.current * key);
-    float fedBack = (p.channelGain[ch] * p.keyLevel[ch]) * p.outputRamp.current;
-    p.feedbackGain[ch] = p.gainComputer.detectorEntry (p.gainComputer, fedBack, ch);
-    return buffer.getReadPointer (ch)[i];
 }
 
 void processSamplesDirect (TolWispAudioProcessor& p, juce::AudioBuffer<float>& buffer) noexcept

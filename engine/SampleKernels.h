@@ -14,8 +14,4 @@ void processSamplesDirect (TolWispAudioProcessor&, juce::AudioBuffer<float>&) no
 void processSamplesAudition (TolWispAudioProcessor&, juce::AudioBuffer<float>&) noexcept;
 void processSamplesLookAhead (TolWispAudioProcessor&, juce::AudioBuffer<float>&) noexcept;
 void processSamplesLookAheadAudition (TolWispAudioProcessor&, juce::AudioBuffer<float>&) noexcept;
-
-// Per-sample, per-channel detector: updates the channel's gain and returns the input sample.
-float computeChannelGain (TolWispAudioProcessor&, juce::AudioBuffer<float>&, int channel, int sample) noexcept;
-float computeChannelGainFeedback (TolWispAudioProcessor&, juce::AudioBuffer<float>&, int channel, int sample) noexcept;
 } // namespace tolwisp

@@ -3,6 +3,7 @@
 // around the kernels.
 
 #include "TolWispAudioProcessor.h"
+#include "ParameterRamps.h"
 #include "SampleKernels.h"
 #include "SideChainFilter.h"
 #include "TolWispAudioProcessorEditor.h"
@@ -61,10 +62,6 @@ namespace
 
     void raise (std::atomic<bool>& flag) noexcept { flag.exchange (true); }
 
-    /** Takes a raised flag down. A plain load first: the exchange is a locked
-        instruction, and the flags are rarely up. */
-    bool takeDown (std::atomic<bool>& flag) noexcept { return flag.load (std::memory_order_relaxed) && flag.exchange (false); }
-
     template <typename T>
     void store (std::atomic<T>& field, T value) noexcept { field.exchange (value); }
 
@@ -98,7 +95,7 @@ juce::AudioProcessorValueTreeState::ParameterLayout TolWispAudioProcessor::creat
                 std::make_unique<Float> (id (KNEE_ID), KNEE_NAME, linearRange (0.0f, 1.92f, 0.001f), 0.0f),
                 std::make_unique<Float> (id (ATTACK_ID), ATTACK_NAME, rangeWithCentre (0.0f, 250.0f, 0.001f, 30.0f), 10.0f),
                 std::make_unique<Float> (id (RELEASE_ID), RELEASE_NAME, rangeWithCentre (0.0f, 2500.0f, 0.01f, 300.0f), 100.0f),
-                std::make_unique<Float> (id (HOLD_ID), HOLD_NAME, linearRange (0.0f, 50.0f, 0.01f), 0.0f),
+                std::make_unique<Float> (id (HOLD_ID), HOLD_NAME, linearRange (0.0f, lockTimeMaximumMs, 0.01f), 0.0f),
                 std::make_unique<Float> (id (DIODE_ID), DIODE_NAME, linearRange (-1.0f, -0.4f, 0.01f), -0.7f),
                 std::make_unique<Float> (id (FILTER_FREQ_ID), FILTER_FREQ_NAME, rangeWithCentre (15.0f, 20000.0f, 0.1f, 1000.0f), 15.0f),
                 std::make_unique<Bool> (id (FEEDBACK_ID), FEEDBACK_NAME, false),
@@ -115,7 +112,6 @@ TolWispAudioProcessor::TolWispAudioProcessor()
                           .withOutput ("Output", juce::AudioChannelSet::stereo(), true)
                           .withInput ("Sidechain", juce::AudioChannelSet::stereo(), false)),
       blockProcessFn (&processSamplesDirect),
-      gainComputerFn (&computeChannelGain),
       parameters (*this, nullptr, parametersStateId, createParameterLayout()),
       inputListener     (parameters.getParameter (INPUT_ID),       [this] (float v) { setInputGain (v); }),
       outputListener    (parameters.getParameter (OUTPUT_ID),      [this] (float v) { setOutputGain (v); }),
@@ -148,8 +144,6 @@ TolWispAudioProcessor::TolWispAudioProcessor()
     store (sideChainKey, 0);
     store (inputToDetectorOnly, false);
     store (settingsDirty, false);
-    for (auto* ramp : { &mainInputRamp, &detectorGainRamp, &outputRamp, &masterRamp })
-        ramp->rising = true;
 
     loadDefaultState();
 }
@@ -252,7 +246,7 @@ void TolWispAudioProcessor::setRatio (float sliderPosition)
 
 void TolWispAudioProcessor::setLockTime (float sliderPosition)
 {
-    store (lockTimeMs, timeTaper (sliderPosition, 50.0f));
+    store (lockTimeMs, timeTaper (sliderPosition, lockTimeMaximumMs));
     raise (settingsDirty);
     raise (lockTimeDirty);
 }
@@ -362,7 +356,7 @@ void TolWispAudioProcessor::setDiode (float k)
 void TolWispAudioProcessor::setFilterFrequency (float hz)
 {
     store (sideChainFilterFreq, hz);
-    store (sideChainFilterOn, hz >= 15.1f);
+    store (sideChainFilterOn, hz >= keyFilterOnFromHz);
     raise (filterCoefficientsDirty);
     raise (rampsDirty);
 }
@@ -382,25 +376,17 @@ void TolWispAudioProcessor::setOnOff (bool on)
 
     if (on)
     {
-        wetDryRamp.target.exchange (wetOn.load());
-        wetDryRamp.dryTarget.exchange (dryOn.load());
-        mainInputRamp.target.exchange (mainInputGainOn.load());
-        detectorGainRamp.target.exchange (detectorGainOn.load());
-        outputRamp.target.exchange (outputGainOn.load());
-        masterRamp.target.exchange (masterGainOn.load());
+        aimGainRamps (*this, { mainInputGainOn.load(), detectorGainOn.load(), outputGainOn.load(), masterGainOn.load(),
+                               wetOn.load(), dryOn.load() });
         store (processingActive, true);
     }
     else
     {
-        wetDryRamp.target.exchange (0.0f);
-        wetDryRamp.dryTarget.exchange (1.0f);
-        for (auto* ramp : { &mainInputRamp, &detectorGainRamp, &outputRamp, &masterRamp })
-            ramp->target.exchange (1.0f);
+        aimGainRamps (*this, switchedOffTargets);
     }
 
-    for (auto* ramp : { &mainInputRamp, &detectorGainRamp, &outputRamp, &thresholdRamp,
-                        static_cast<ParameterRamp*> (&wetDryRamp), &masterRamp })
-        store (ramp->active, false);
+    // A ramp in progress stops where it is; the look-ahead ramp goes on.
+    forEachValueRamp (*this, [] (auto& ramp) { store (ramp.active, false); });
 
     raise (powerTransitionArmed);
     raise (rampsDirty);
@@ -432,8 +418,6 @@ void TolWispAudioProcessor::applyProcessMode()
         case modeLookAheadAudition: blockProcessFn = &processSamplesLookAheadAudition; break;
         default:                    blockProcessFn = &processSamplesDirect; break;
     }
-
-    gainComputerFn = feedbackOn.load() != 0 ? &computeChannelGainFeedback : &computeChannelGain;
 }
 
 bool TolWispAudioProcessor::onMessageThread() const
@@ -478,7 +462,7 @@ void TolWispAudioProcessor::refreshAllParameters()
     else
         setLookAhead (links.lookAheadOn.value);
 
-    const float lookAheadPosition = timeToDisplayedPosition (links.lookAheadTime.value, 20.0f);
+    const float lookAheadPosition = timeToDisplayedPosition (links.lookAheadTime.value, lookAheadMaximumMs);
     snap.lookAheadPosition = std::trunc (lookAheadPosition * 100.0f) / 100.0f;
     if (auto* slider = linkedControl (links.lookAheadTime))
     {
@@ -524,7 +508,7 @@ void TolWispAudioProcessor::prepareToPlay (double sampleRate, int maximumBlockSi
     if (getSampleRate() != sampleRate)
         setRateAndBufferSizeDetails (sampleRate, maximumBlockSize);
 
-    const int newLength = (int) (float) std::round (2.0 * sampleRate * 20.0 / 1000.0);
+    const int newLength = (int) (float) std::round (2.0 * sampleRate * (double) lookAheadMaximumMs / 1000.0);
     const bool lengthChanged = newLength != lookAheadLength;
 
     for (auto& channel : lookAheadLine.channels)
@@ -596,82 +580,13 @@ void TolWispAudioProcessor::rebuildSideChainFilters() noexcept
         *sideChainFilters[ch].coefficients = coefficients;
 }
 
-void TolWispAudioProcessor::prepareParameterRamps (int numSamples)
-{
-    const float n = (float) numSamples;
-    store (rampsDirty, false);
-
-    if (powerTransitionArmed.load())
-    {
-        for (auto* ramp : { &mainInputRamp, &detectorGainRamp, &outputRamp, &masterRamp })
-            if (ramp->prepareStep (n))
-                ramp->powerFlag = rampsRunning = true;
-
-        store (powerTransitionArmed, false);
-
-        if (wetDryRamp.prepareStep (n))
-            wetDryRamp.powerFlag = rampsRunning = true;
-
-        for (auto* ramp : { &mainInputRamp, &detectorGainRamp, &outputRamp, &masterRamp,
-                            static_cast<ParameterRamp*> (&wetDryRamp) })
-            if (ramp->powerFlag)
-                powerRampRunning = true;
-    }
-
-    for (auto* ramp : { &mainInputRamp, &detectorGainRamp, &outputRamp, &masterRamp,
-                        static_cast<ParameterRamp*> (&wetDryRamp), &thresholdRamp })
-    {
-        if (! takeDown (ramp->dirty))
-            continue;
-
-        // A plain store: the flag publishes nothing (step and count are the audio thread's own).
-        if (ramp->prepareStep (n))
-        {
-            ramp->active.store (true, std::memory_order_relaxed);
-            rampsRunning = true;
-        }
-    }
-
-    if (takeDown (lookAheadDirty))
-    {
-        // Computed in double and bounded before the conversion, so no stored time can
-        // push the read position outside the line.
-        const double wanted = std::round ((double) lookAheadMs.load() * getSampleRate() / 1000.0);
-        auto& ramp = lookAheadRamp;
-        ramp.target = wanted < (double) lookAheadLength ? juce::jmax (0, (int) juce::jmax (0.0, wanted)) : lookAheadLength - 1;
-        ramp.step = (float) (ramp.target - lookAheadSamples) / (10.0f * n);
-
-        if (ramp.step != 0.0f)
-        {
-            ramp.rising = ! (ramp.step < 0.0f);
-            ramp.remaining = 10 * numSamples;
-            ramp.active.store (true, std::memory_order_relaxed);
-            rampsRunning = true;
-        }
-    }
-
-    if (takeDown (filterCoefficientsDirty))
-        rebuildSideChainFilters();
-}
-
-// advanceParameterRamps lives with the kernels (SampleKernels.cpp), which call it per sample.
-
 //==============================================================================
 void TolWispAudioProcessor::processPoweredOff (juce::AudioBuffer<float>& buffer) noexcept
 {
     const int numSamples = buffer.getNumSamples();
-    const bool feedMeters = editorOpen.load (std::memory_order_relaxed) && ! editorResizing.load (std::memory_order_relaxed);
+    const bool feedMeters = metersWanted();
+    // No level in, none out, and the gain the mix has come to rest at.
     const float gainCandidate = wetDryRamp.current + wetDryRamp.dryCurrent;
-
-    const auto feed = [this, gainCandidate] (int ch)
-    {
-        if (meters.meterInputPeaks[ch].load (std::memory_order_relaxed) < 0.0f)
-            meters.meterInputPeaks[ch].exchange (0.0f);
-        if (meters.meterGainMins[ch].load (std::memory_order_relaxed) > gainCandidate)
-            meters.meterGainMins[ch].exchange (gainCandidate);
-        if (meters.meterOutputPeaks[ch].load (std::memory_order_relaxed) < 0.0f)
-            meters.meterOutputPeaks[ch].exchange (0.0f);
-    };
 
     if (processMode.load (std::memory_order_relaxed) >= modeLookAhead)
     {
@@ -689,12 +604,11 @@ void TolWispAudioProcessor::processPoweredOff (juce::AudioBuffer<float>& buffer)
                 samples[i] = line.delayRing[w];
 
                 if (feedMeters)
-                    feed (ch);
+                    meters.feed (ch, 0.0f, gainCandidate, 0.0f);
 
                 line.delayRing[w] = x;
                 line.keyRing[w] = (filterOn ? keyFilter.processSample (sideChainFilters[ch], ch, 0.0f) : 0.0f) * detectorGainRamp.current;
-                line.writePos = (w + 1) % length;
-                line.readPos = (line.writePos + (unsigned) lookAheadSamples) % length;
+                advanceRingPositions (line.writePos, line.readPos, (unsigned) lookAheadSamples, length);
             }
         }
         return;
@@ -703,7 +617,7 @@ void TolWispAudioProcessor::processPoweredOff (juce::AudioBuffer<float>& buffer)
     if (feedMeters)
         for (int i = 0; i < numSamples; ++i)
             for (int ch = 0; ch < blockChannelCount; ++ch)
-                feed (ch);
+                meters.feed (ch, 0.0f, gainCandidate, 0.0f);
 }
 
 void TolWispAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
@@ -730,7 +644,12 @@ void TolWispAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce
     applySettingsChanges();
 
     if (rampsDirty.load())
+    {
         prepareParameterRamps (numSamples);
+
+        if (takeDown (filterCoefficientsDirty))
+            rebuildSideChainFilters();
+    }
 
     if (modeChanged.load())
     {

@@ -102,11 +102,39 @@ struct MeterMailboxes
     std::atomic<float> meterInputPeaks[2] { { levelReset }, { levelReset } };
     std::atomic<float> meterOutputPeaks[2] { { levelReset }, { levelReset } };
     std::atomic<float> meterGainMins[2] { { gainReset }, { gainReset } };
+
+    /** One sample's candidates for channel ch. A plain compare first: the exchange
+        is a locked instruction, and most samples change nothing. */
+    void feed (int ch, float input, float gain, float output) noexcept
+    {
+        raisePeak (meterInputPeaks[ch], input);
+        lowerGain (meterGainMins[ch], gain);
+        raisePeak (meterOutputPeaks[ch], output);
+    }
+
+private:
+    static void raisePeak (std::atomic<float>& box, float candidate) noexcept
+    {
+        if (candidate > box.load (std::memory_order_relaxed))
+            box.exchange (candidate);
+    }
+
+    static void lowerGain (std::atomic<float>& box, float candidate) noexcept
+    {
+        if (box.load (std::memory_order_relaxed) > candidate)
+            box.exchange (candidate);
+    }
 };
+
+/** Takes a raised flag down. A plain load first: the exchange is a locked
+    instruction, and the flags are rarely up. */
+inline bool takeDown (std::atomic<bool>& flag) noexcept
+{
+    return flag.load (std::memory_order_relaxed) && flag.exchange (false);
+}
 
 class TolWispAudioProcessor;
 using BlockProcessFn = void (*) (TolWispAudioProcessor&, juce::AudioBuffer<float>&);
-using ChannelGainFn = float (*) (TolWispAudioProcessor&, juce::AudioBuffer<float>&, int channel, int sample);
 
 //==============================================================================
 class TolWispAudioProcessor : public juce::AudioProcessor
@@ -178,7 +206,9 @@ public:
     void applyProcessMode();
     void refreshAllParameters();
 
-    // Block processing helpers, audio thread.
+    // The ramps, audio thread (ParameterRamps.cpp): each announced change becomes a
+    // ramp over the block at its start; the kernels step them through their chunks,
+    // and through an on/off transition sample by sample with advanceParameterRamps.
     void prepareParameterRamps (int numSamples);
     void advanceParameterRamps() noexcept;
 
@@ -227,9 +257,8 @@ public:
     // Processing mode.
     std::atomic<int> processMode { modeNormal };
     BlockProcessFn blockProcessFn;
-    ChannelGainFn gainComputerFn;
     int keyBusIndex = 0;
-    bool feedbackActive = false;
+    bool feedbackActive = false;   // the kernels' detector step, chosen with the mode: the feedback loop or plain
 
     // Channel counts.
     int processChannelCount = 0;   // min(2, main input channels), set in prepareToPlay
@@ -277,6 +306,11 @@ public:
     float savedEditorHeight = 421.0f;
     std::atomic<bool> editorOpen { false };
     std::atomic<bool> editorResizing { false };
+    /** The audio thread feeds the meters only while the editor shows them. */
+    bool metersWanted() const noexcept
+    {
+        return editorOpen.load (std::memory_order_relaxed) && ! editorResizing.load (std::memory_order_relaxed);
+    }
     std::atomic<int> meterChannelCount { 0 };
     MeterMailboxes meters;
     float graphRangeDb = -60.0f;

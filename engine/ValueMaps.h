@@ -26,4 +26,12 @@ float timeToDisplayedPosition (float milliseconds, float maximum) noexcept;
 
 inline constexpr float taperLinearLimit = 0.11307f;
 inline constexpr float infiniteRatio = 10000.0f;
+
+/** The lock time's range, 0 to this many ms; also the maximum of its taper. */
+inline constexpr float lockTimeMaximumMs = 50.0f;
+/** The look-ahead switch's range, 0 to this many ms; also the maximum of its
+    taper. The look-ahead line holds twice this, the latency it reports. */
+inline constexpr float lookAheadMaximumMs = 20.0f;
+/** The side-chain filter is on from this frequency up; below it the control reads OFF. */
+inline constexpr float keyFilterOnFromHz = 15.1f;
 } // namespace tolwisp

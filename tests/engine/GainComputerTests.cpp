@@ -32,6 +32,13 @@ struct Curve
     float outputDb (float inputDb) const { return inputDb + toDb (computer.staticGainCurve (dB (inputDb))); }
 };
 
+/** One envelope step of channel ch on the state the smoother keeps between blocks,
+    as the kernels take it into their registers and back. */
+float smoothGain (GainSmoother& s, float g, int ch)
+{
+    return GainSmoother::smoothGain (g, s.smoothedGain[ch], s.holdCounter[ch], s.attackCoef, s.releaseCoef, s.holdSamples.load());
+}
+
 constexpr float infinite = infiniteRatio;
 constexpr float notANumber = std::numeric_limits<float>::quiet_NaN();
 constexpr float infinity = std::numeric_limits<float>::infinity();
@@ -160,11 +167,11 @@ TEST (GainSmoother, InstantTimesFollowTheTargetInOneSample)
     int ch = 0;
     float down = 0.25f, up = 0.75f, above = 1.5f, back = 0.5f;
 
-    EXPECT_EQ (smoother.smoothGain (down, ch), 0.25f);
-    EXPECT_EQ (smoother.smoothGain (up, ch), 0.75f);
-    EXPECT_EQ (smoother.smoothGain (above, ch), 1.5f);   // from below 1 the release may overshoot to the target
-    EXPECT_EQ (smoother.smoothGain (above, ch), 1.5f);   // at or above 1 it stays
-    EXPECT_EQ (smoother.smoothGain (back, ch), 0.5f);
+    EXPECT_EQ (smoothGain (smoother, down, ch), 0.25f);
+    EXPECT_EQ (smoothGain (smoother, up, ch), 0.75f);
+    EXPECT_EQ (smoothGain (smoother, above, ch), 1.5f);   // from below 1 the release may overshoot to the target
+    EXPECT_EQ (smoothGain (smoother, above, ch), 1.5f);   // at or above 1 it stays
+    EXPECT_EQ (smoothGain (smoother, back, ch), 0.5f);
 }
 
 TEST (GainSmoother, GainHoldsForTheLockThenReleasesPerChannel)
@@ -174,19 +181,19 @@ TEST (GainSmoother, GainHoldsForTheLockThenReleasesPerChannel)
     int left = 0, right = 1;
     float low = 0.5f, high = 1.0f;
 
-    smoother.smoothGain (low, left);   // falls: the lock is armed
+    smoothGain (smoother, low, left);   // falls: the lock is armed
     EXPECT_EQ (smoother.holdCounter[0], 3);
     EXPECT_EQ (smoother.holdCounter[1], 0);
 
     // A target equal to the gain is not a fall: the lock keeps counting down.
-    EXPECT_EQ (smoother.smoothGain (low, left), 0.5f);
-    EXPECT_EQ (smoother.smoothGain (high, left), 0.5f);
-    EXPECT_EQ (smoother.smoothGain (high, left), 0.5f);
-    EXPECT_EQ (smoother.smoothGain (high, left), 1.0f);   // lock over after exactly 3 samples
+    EXPECT_EQ (smoothGain (smoother, low, left), 0.5f);
+    EXPECT_EQ (smoothGain (smoother, high, left), 0.5f);
+    EXPECT_EQ (smoothGain (smoother, high, left), 0.5f);
+    EXPECT_EQ (smoothGain (smoother, high, left), 1.0f);   // lock over after exactly 3 samples
 
     // The other channel has its own gain and was never held.
     EXPECT_EQ (smoother.smoothedGain[1], 1.0f);
-    EXPECT_EQ (smoother.smoothGain (low, right), 0.5f);
+    EXPECT_EQ (smoothGain (smoother, low, right), 0.5f);
     EXPECT_EQ (smoother.smoothedGain[0], 1.0f);
 }
 
@@ -196,9 +203,9 @@ TEST (GainSmoother, NaNTargetZeroesTheGainAndTheNextTargetReleasesIt)
     int ch = 0;
     float low = 0.5f, bad = notANumber, good = 0.8f;
 
-    smoother.smoothGain (low, ch);
-    EXPECT_EQ (smoother.smoothGain (bad, ch), 0.0f);
-    EXPECT_EQ (smoother.smoothGain (good, ch), 0.8f);
+    smoothGain (smoother, low, ch);
+    EXPECT_EQ (smoothGain (smoother, bad, ch), 0.0f);
+    EXPECT_EQ (smoothGain (smoother, good, ch), 0.8f);
 }
 
 TEST (GainSmoother, SanitiseRepairsGains)

@@ -187,16 +187,16 @@ TEST_F (ProcessorCallbacks, GainChangesWhileOffWaitForTheSwitchOn)
 
 TEST_F (ProcessorCallbacks, ModeAndKernelFollowAuditionLookAheadAndFeedback)
 {
-    struct Case { bool audition, lookAhead, feedback; int mode; BlockProcessFn kernel; ChannelGainFn channelGain; };
+    struct Case { bool audition, lookAhead, feedback; int mode; BlockProcessFn kernel; };
     const Case cases[] = {
-        { false, false, false, modeNormal, &processSamplesDirect, &computeChannelGain },
-        { false, false, true, modeFeedback, &processSamplesDirect, &computeChannelGainFeedback },
-        { true, false, false, modeAudition, &processSamplesAudition, &computeChannelGain },
-        { true, false, true, modeAudition, &processSamplesAudition, &computeChannelGainFeedback },
-        { false, true, false, modeLookAhead, &processSamplesLookAhead, &computeChannelGain },
-        { false, true, true, modeLookAheadFeedback, &processSamplesLookAhead, &computeChannelGainFeedback },
-        { true, true, false, modeLookAheadAudition, &processSamplesLookAheadAudition, &computeChannelGain },
-        { true, true, true, modeLookAheadAudition, &processSamplesLookAheadAudition, &computeChannelGainFeedback },
+        { false, false, false, modeNormal, &processSamplesDirect },
+        { false, false, true, modeFeedback, &processSamplesDirect },
+        { true, false, false, modeAudition, &processSamplesAudition },
+        { true, false, true, modeAudition, &processSamplesAudition },
+        { false, true, false, modeLookAhead, &processSamplesLookAhead },
+        { false, true, true, modeLookAheadFeedback, &processSamplesLookAhead },
+        { true, true, false, modeLookAheadAudition, &processSamplesLookAheadAudition },
+        { true, true, true, modeLookAheadAudition, &processSamplesLookAheadAudition },
     };
 
     for (const auto& c : cases)
@@ -211,7 +211,6 @@ TEST_F (ProcessorCallbacks, ModeAndKernelFollowAuditionLookAheadAndFeedback)
         settle (1);   // the mode is installed at the next block start
         EXPECT_FALSE (processor.modeChanged.load());
         EXPECT_EQ (processor.blockProcessFn, c.kernel);
-        EXPECT_EQ (processor.gainComputerFn, c.channelGain);
         EXPECT_EQ (processor.feedbackActive, c.feedback);
     }
 }
