@@ -1,8 +1,11 @@
 #pragma once
 
-// The command line of tolwisp-render: its options, its exit codes and the usage text.
+// The command line of tolwisp-render: its options, its exit codes, how it reports
+// failures and the usage text.
 
 #include <juce_core/juce_core.h>
+
+#include <ostream>
 
 namespace tolwisp::render
 {
@@ -14,6 +17,18 @@ enum ExitCode
     exitInputFile = 3,    // missing, unreadable or bad WAV
     exitOutputFile = 4    // OUT.wav refused (an input, not a regular file, read-only) or not written
 };
+
+/** Prints a failure the way every message of the tool reads and gives its exit code. */
+inline int reportFailure (std::ostream& err, const juce::String& message, int code)
+{
+    err << "tolwisp-render: " << message << "\n";
+    return code;
+}
+
+inline void reportWarning (std::ostream& err, const juce::String& message)
+{
+    err << "tolwisp-render: warning: " << message << "\n";
+}
 
 struct ParameterSetting
 {

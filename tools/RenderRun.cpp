@@ -197,12 +197,8 @@ juce::AudioBuffer<float> generateTestSignal (double sampleRate, double seconds)
 int runRender (const RenderOptions& options, std::ostream& stdOut, std::ostream& err)
 {
     juce::String error;
-    const auto fail = [&err] (const juce::String& message, int code)
-    {
-        err << "tolwisp-render: " << message << "\n";
-        return code;
-    };
-    const auto warn = [&err] (const juce::String& message) { err << "tolwisp-render: warning: " << message << "\n"; };
+    const auto fail = [&err] (const juce::String& message, int code) { return reportFailure (err, message, code); };
+    const auto warn = [&err] (const juce::String& message) { reportWarning (err, message); };
 
     if (options.listPresets)
     {

@@ -84,12 +84,8 @@ bool resolveSettings (const juce::Array<ParameterSetting>& given, const juce::Au
 int startSession (const RenderOptions& options, double sampleRate, int channels, int keyChannels,
                   const LoadedPreset& preset, const ResolvedSettings& settings, Session& session, std::ostream& err)
 {
-    const auto fail = [&err] (const juce::String& message, int code)
-    {
-        err << "tolwisp-render: " << message << "\n";
-        return code;
-    };
-    const auto warn = [&err] (const juce::String& message) { err << "tolwisp-render: warning: " << message << "\n"; };
+    const auto fail = [&err] (const juce::String& message, int code) { return reportFailure (err, message, code); };
+    const auto warn = [&err] (const juce::String& message) { reportWarning (err, message); };
 
     juce::String error;
     auto& plugin = session.plugin;

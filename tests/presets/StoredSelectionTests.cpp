@@ -3,13 +3,12 @@
 // stored path that names anything but a listed preset file gets nothing
 // outside the folder written, renamed or moved to the trash.
 
+#include "FolderSnapshot.h"
 #include "PresetBarTestSupport.h"
 
 #include "StateDocument.h"
 
-#include <filesystem>
 #include <functional>
-#include <map>
 
 using namespace tolwisp;
 using namespace tolwisp::test;
@@ -33,53 +32,9 @@ protected:
         processor->setStateInformation (blob.getData(), (int) blob.getSize());
     }
 
-    using Snapshot = std::map<std::string, std::string>;
-
-    /** Every entry below the home folder, links not followed: a file's bytes,
-        a link's target, or that it is a folder. The desktop libraries' cache,
-        which they may start while a test runs, is left out. */
-    Snapshot everything() const
-    {
-        namespace fs = std::filesystem;
-        Snapshot found;
-        const fs::path root (home.getFullPathName().toStdString());
-
-        for (auto it = fs::recursive_directory_iterator (root); it != fs::recursive_directory_iterator(); ++it)
-        {
-            const auto& entry = *it;
-            const auto at = entry.path().lexically_relative (root).string();
-            if (at == ".cache")
-                it.disable_recursion_pending();
-            else if (entry.is_symlink())
-                found[at] = "link to " + fs::read_symlink (entry.path()).string();
-            else if (entry.is_directory())
-                found[at] = "folder";
-            else
-            {
-                juce::MemoryBlock bytes;
-                juce::File (entry.path().string()).loadFileAsData (bytes);
-                found[at] = std::string (static_cast<const char*> (bytes.getData()), bytes.getSize());
-            }
-        }
-        return found;
-    }
-
-    /** The paths whose entry was added, removed or changed. */
-    static juce::String changes (const Snapshot& before, const Snapshot& after)
-    {
-        juce::StringArray changed;
-        for (const auto& [path, content] : before)
-            if (auto it = after.find (path); it == after.end() || it->second != content)
-                changed.add (path);
-        for (const auto& [path, content] : after)
-            if (before.count (path) == 0)
-                changed.add (path);
-        return changed.joinIntoString (", ");
-    }
-
     /** Save, with its chooser cancelled, and Delete, answered with OK: Save
         asks for a file, and no entry below the home changes. */
-    void saveAndDeleteTouchNothing (const Snapshot& before)
+    void saveAndDeleteTouchNothing (const FolderEntries& before)
     {
         bar->comboBox.savePresetToFile();
         dialogs->answers = { true };
@@ -88,7 +43,7 @@ protected:
 
         EXPECT_EQ (dialogs->log.joinIntoString ("|"),
                    "choose Save as...|ask Are you sure you want to remove current preset?");
-        EXPECT_EQ (changes (before, everything()), "");
+        EXPECT_EQ (changedPaths (before, entriesOf (home)), "");
         EXPECT_EQ (trash().getNumberOfChildFiles (juce::File::findFilesAndDirectories), 0);
         EXPECT_FALSE (home.getChildFile (".Trash").exists());
     }
@@ -146,7 +101,7 @@ TEST_F (StoredSelection, AStaleIdGivesWayToTheStoredFileAndSaveWritesWhatTheBarS
         EXPECT_EQ (bar->comboBox.getText(), "*C");
         EXPECT_EQ (processor->presetSelection.chosenPresetId.load(), idOf (saved));
 
-        const auto before = everything();
+        const auto before = entriesOf (home);
         setThreshold (-33.0f);
         bar->comboBox.savePresetToFile();
 
@@ -154,7 +109,7 @@ TEST_F (StoredSelection, AStaleIdGivesWayToTheStoredFileAndSaveWritesWhatTheBarS
         EXPECT_FLOAT_EQ ((float) parseDocumentFile (saved)->getChildByAttribute ("id", THRESHOLD_ID)
                              ->getDoubleAttribute ("value"),
                          -33.0f);
-        EXPECT_EQ (changes (before, everything()), "MyPresets/C.tvp");
+        EXPECT_EQ (changedPaths (before, entriesOf (home)), "MyPresets/C.tvp");
         EXPECT_EQ (bar->comboBox.getText(), "C");
     }
 }
@@ -193,7 +148,7 @@ TEST_F (StoredSelection, TheRecordedDefaultShowsAsDefaultAndIsNeitherSavedOverNo
         SCOPED_TRACE (c.label);
         if (c.gone)
             defaultFile.moveFileTo (home.getChildFile ("kept aside.tvp"));
-        const auto before = everything();
+        const auto before = entriesOf (home);
         restoreSelection (c.storedId, path, false);
         makeBar();
 
@@ -254,7 +209,7 @@ TEST_F (StoredSelection, AStoredPathThatIsNoListedPresetGetsNothingWrittenMovedO
         { "opened: a link in the folder to a text file", inPresets ("Escape.tvp"), true, "No preset selected", 0 },
     };
 
-    const auto before = everything();
+    const auto before = entriesOf (home);
     setThreshold (-40.0f);
 
     for (const auto& c : cases)
